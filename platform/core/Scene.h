@@ -1,0 +1,123 @@
+#pragma once
+// A scene: the game objects of one level, their lifecycle and the systems (physics world, ...) that
+// belong to it. Nothing of a scene survives its unloading.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/math/Quat.h"
+#include "platform/math/Vec3.h"
+
+namespace wc {
+
+class Behaviour;
+
+// Per-scene machinery that steps with the physics (the physics world) or keeps per-scene state.
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+    // After every behaviour's FixedUpdate of a physics step.
+    virtual void FixedStep(float dt) {}
+};
+
+class Scene {
+public:
+    explicit Scene(std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    // A scene being built in the background is not yet active: its objects get no lifecycle calls.
+    bool isActive() const { return active_; }
+
+    GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+    // A deep copy of `original` (from any scene or the template library) with its components' fields.
+    GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+    GameObject& Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
+    // Destroys an object with its children, or one component.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+
+    std::vector<GameObject*> rootObjects() const;
+    // Finds an object by its path from a root ("City/Gate").
+    GameObject* Find(std::string_view path) const;
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const;
+    // Every live component, in creation order (scripts look types up by name through this).
+    std::vector<Component*> AllComponents(bool includeInactive) const;
+
+    template <class S> S& System();
+    template <class S> S* FindSystem() const;
+    const std::vector<std::unique_ptr<SceneSystem>>& systems() const { return systemList_; }
+
+    // Driven by the runtime.
+    void Activate();
+    void RunPendingStarts();
+    void FixedUpdate(float dt);
+    void Update();
+    void LateUpdate();
+    void ReleaseDestroyed();
+
+private:
+    friend class GameObject;
+    friend class Behaviour;
+    void ActivateTree(GameObject& g);
+    void DeactivateTree(GameObject& g);
+    void RegisterComponent(Component& c);
+    void DestroyTree(GameObject& g);
+    void RemoveComponent(Component& c);
+    void QueueStart(Behaviour& b);
+    template <class Fn> void ForEachRunning(Fn&& fn);
+
+    std::string name_;
+    bool active_ = false;
+    std::vector<std::shared_ptr<GameObject>> objects_;
+    std::vector<Behaviour*> behaviours_;     // creation order
+    std::vector<Behaviour*> pendingStarts_;
+    std::vector<std::shared_ptr<Object>> graveyard_;  // destroyed this frame, released at its end
+    bool hasDestroyed_ = false;
+    std::unordered_map<std::type_index, SceneSystem*> systems_;
+    std::vector<std::unique_ptr<SceneSystem>> systemList_;
+};
+
+template <class T>
+std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> found;
+    for (const auto& g : objects_) {
+        if (!g->alive() || (!includeInactive && !g->activeInHierarchy())) continue;
+        for (T* c : g->GetComponents<T>()) found.push_back(c);
+    }
+    return found;
+}
+
+template <class T>
+T* Scene::FindObjectOfType(bool includeInactive) const {
+    for (const auto& g : objects_) {
+        if (!g->alive() || (!includeInactive && !g->activeInHierarchy())) continue;
+        if (T* c = g->GetComponent<T>()) return c;
+    }
+    return nullptr;
+}
+
+template <class S>
+S& Scene::System() {
+    if (S* existing = FindSystem<S>()) return *existing;
+    auto system = std::make_unique<S>(*this);
+    S& ref = *system;
+    systems_[std::type_index(typeid(S))] = system.get();
+    systemList_.push_back(std::move(system));
+    return ref;
+}
+
+template <class S>
+S* Scene::FindSystem() const {
+    auto it = systems_.find(std::type_index(typeid(S)));
+    return it == systems_.end() ? nullptr : static_cast<S*>(it->second);
+}
+
+} // namespace wc

@@ -1,0 +1,69 @@
+#include "platform/math/NumberFormat.h"
+
+#include <charconv>
+#include <system_error>
+
+namespace wc {
+namespace {
+
+constexpr int kMoneyDecimals = 2;
+constexpr int kGeneralDigits = 7;
+// Enough for any float in fixed notation with the widest precision we accept.
+constexpr int kMaxFixedDecimals = 60;
+
+std::string ToChars(float value, std::chars_format format, int precision) {
+    char buffer[128] = {};
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
+    if (ec != std::errc()) return "?";
+    return std::string(buffer, end);
+}
+
+bool OnlyZeroDigits(const std::string& text) {
+    for (const char c : text)
+        if (c >= '1' && c <= '9') return false;
+    return true;
+}
+
+}  // namespace
+
+std::string FormatMoney(long long value, const NumberLocale& loc) {
+    // Through unsigned so that the most negative value negates without overflow.
+    const bool negative = value < 0;
+    unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(value)
+                                            : static_cast<unsigned long long>(value);
+    const std::string digits = std::to_string(magnitude);
+    std::string out;
+    if (negative) out += '-';
+    const size_t n = digits.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) out += loc.groupSeparator;
+        out += digits[i];
+    }
+    out += loc.decimalSeparator;
+    out.append(kMoneyDecimals, '0');
+    return out;
+}
+
+std::string FormatFixed(float value, int decimals) {
+    if (decimals < 0) decimals = 0;
+    if (decimals > kMaxFixedDecimals) decimals = kMaxFixedDecimals;
+    std::string text = ToChars(value, std::chars_format::fixed, decimals);
+    if (!text.empty() && text[0] == '-' && OnlyZeroDigits(text)) text.erase(0, 1);
+    return text;
+}
+
+std::string FormatGeneral(float value, const NumberLocale& loc) {
+    std::string text = ToChars(value, std::chars_format::general, kGeneralDigits);
+    const size_t dot = text.find('.');
+    if (dot != std::string::npos) text.replace(dot, 1, loc.decimalSeparator);
+    return text;
+}
+
+std::string FormatShortest(float value) {
+    char buffer[64] = {};
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (ec != std::errc()) return "?";
+    return std::string(buffer, end);
+}
+
+}  // namespace wc
