@@ -11,9 +11,9 @@ std::vector<LogCapture*>& Captures() {
     return captures;
 }
 
-bool& ConsoleEnabled() {
-    static bool enabled = true;
-    return enabled;
+LogLevel& ConsoleLevel() {
+    static LogLevel level = LogLevel::Info;
+    return level;
 }
 
 } // namespace
@@ -21,11 +21,11 @@ bool& ConsoleEnabled() {
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
-void Log::SetConsoleEnabled(bool enabled) { ConsoleEnabled() = enabled; }
+void Log::SetConsoleLevel(LogLevel minimum) { ConsoleLevel() = minimum; }
 
 void Log::Write(LogLevel level, std::string_view text) {
     for (LogCapture* capture : Captures()) capture->lines_.push_back({level, std::string(text)});
-    if (!ConsoleEnabled()) return;
+    if (static_cast<int>(level) < static_cast<int>(ConsoleLevel())) return;
     switch (level) {
     case LogLevel::Info: spdlog::info("{}", text); break;
     case LogLevel::Warning: spdlog::warn("{}", text); break;

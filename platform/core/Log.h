@@ -14,8 +14,9 @@ public:
     static void Warning(std::string_view text);
     static void Error(std::string_view text);
     static void Write(LogLevel level, std::string_view text);
-    // Headless test runs keep the console quiet; captures still see every line.
-    static void SetConsoleEnabled(bool enabled);
+    // Lines below this level stay off the console (headless runs show warnings and errors only);
+    // captures still see every line.
+    static void SetConsoleLevel(LogLevel minimum);
 };
 
 struct LogLine {

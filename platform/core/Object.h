@@ -42,8 +42,9 @@ public:
     Ref& operator=(T* object) { Reset(object); return *this; }
     Ref& operator=(std::nullptr_t) { Reset(nullptr); return *this; }
 
+    // Reading needs no complete T, so a header may hold a Ref to a class it only declares.
     T* get() const {
-        if (!ptr_ || owner_.expired() || !static_cast<const Object*>(ptr_)->alive()) return nullptr;
+        if (!object_ || owner_.expired() || !object_->alive()) return nullptr;
         return ptr_;
     }
     T* operator->() const { return get(); }
@@ -57,11 +58,13 @@ public:
 private:
     void Reset(T* object) {
         ptr_ = object;
+        object_ = object ? static_cast<Object*>(object) : nullptr;
         owner_.reset();
-        if (object) owner_ = static_cast<Object*>(object)->weak_from_this();
+        if (object_) owner_ = object_->weak_from_this();
     }
 
     T* ptr_ = nullptr;
+    Object* object_ = nullptr;
     std::weak_ptr<Object> owner_;
 };
 

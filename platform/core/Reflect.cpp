@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Json.h"
 #include "platform/math/Curve.h"
+#include "platform/math/NumberFormat.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Rgba.h"
 #include "platform/math/Vec2.h"
@@ -143,6 +144,9 @@ bool ReadCurve(const Json& in, Curve& out, std::string& error) {
     return true;
 }
 
+// The shortest text that reads back as the same float keeps traces readable ("0.3", not 0.30000001).
+double Shortest(float v) { return std::strtod(FormatShortest(v).c_str(), nullptr); }
+
 std::string Describe(const Json& in) {
     std::string s = in.dump();
     return s.size() > 60 ? s.substr(0, 57) + "..." : s;
@@ -189,19 +193,19 @@ void FieldToJson(FieldRef f, Json& out) {
     case FieldKind::Enum: out = *static_cast<int*>(f.ptr); return;
     case FieldKind::Float: {
         const float v = *static_cast<float*>(f.ptr);
-        if (std::isfinite(v)) out = v;
+        if (std::isfinite(v)) out = Shortest(v);
         else out = v > 0 ? "inf" : (v < 0 ? "-inf" : "nan");
         return;
     }
     case FieldKind::String: out = *static_cast<std::string*>(f.ptr); return;
-    case FieldKind::Vec2: { auto& v = *static_cast<Vec2*>(f.ptr); out = Json::array({v.x, v.y}); return; }
-    case FieldKind::Vec3: { auto& v = *static_cast<Vec3*>(f.ptr); out = Json::array({v.x, v.y, v.z}); return; }
-    case FieldKind::Quat: { auto& q = *static_cast<Quat*>(f.ptr); out = Json::array({q.x, q.y, q.z, q.w}); return; }
-    case FieldKind::Rgba: { auto& c = *static_cast<Rgba*>(f.ptr); out = Json::array({c.r, c.g, c.b, c.a}); return; }
+    case FieldKind::Vec2: { auto& v = *static_cast<Vec2*>(f.ptr); out = Json::array({Shortest(v.x), Shortest(v.y)}); return; }
+    case FieldKind::Vec3: { auto& v = *static_cast<Vec3*>(f.ptr); out = Json::array({Shortest(v.x), Shortest(v.y), Shortest(v.z)}); return; }
+    case FieldKind::Quat: { auto& q = *static_cast<Quat*>(f.ptr); out = Json::array({Shortest(q.x), Shortest(q.y), Shortest(q.z), Shortest(q.w)}); return; }
+    case FieldKind::Rgba: { auto& c = *static_cast<Rgba*>(f.ptr); out = Json::array({Shortest(c.r), Shortest(c.g), Shortest(c.b), Shortest(c.a)}); return; }
     case FieldKind::Curve: {
         out = Json::array();
         for (const Keyframe& k : static_cast<Curve*>(f.ptr)->keys())
-            out.push_back(Json::array({k.time, k.value, k.inTangent, k.outTangent}));
+            out.push_back(Json::array({Shortest(k.time), Shortest(k.value), Shortest(k.inTangent), Shortest(k.outTangent)}));
         return;
     }
     case FieldKind::Reference: {

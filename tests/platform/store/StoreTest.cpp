@@ -12,7 +12,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -262,11 +261,8 @@ TEST_F(StoreTest, InvalidFileTakesItsJournalAlongAndKeepsEarlierBackups) {
     EXPECT_EQ(ReadBytes(WithSuffix(older, "-wal")), journal);
 }
 
-TEST(StoreBackupName, CountsUpPastNamesAlreadyTaken) {
-    std::string pattern = (fs::temp_directory_path() / "wc-store-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path dir = pattern;
-    const fs::path path = dir / "state.db";
+TEST_F(StoreTest, BackupNameCountsUpPastNamesAlreadyTaken) {
+    const fs::path path = dir_ / "state.db";
     std::tm when{};
     when.tm_year = 2024 - 1900;
     when.tm_mon = 0;
@@ -281,7 +277,6 @@ TEST(StoreBackupName, CountsUpPastNamesAlreadyTaken) {
     EXPECT_EQ(FreeBackupPath(path, when), base + "-1");
     WriteBytes(base + "-1-wal", "x"); // a journal alone also takes the name
     EXPECT_EQ(FreeBackupPath(path, when), base + "-2");
-    fs::remove_all(dir);
 }
 
 TEST_F(StoreTest, UnopenablePathThrowsNamingThePathAndLosesNothing) {

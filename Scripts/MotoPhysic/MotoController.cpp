@@ -1,0 +1,487 @@
+#include "Scripts/MotoPhysic/MotoController.h"
+
+#include <cmath>
+#include <limits>
+
+#include "Scripts/MotoPhysic/AxisSmoothing.h"
+#include "Scripts/MotoPhysic/GearBand.h"
+#include "Scripts/MotoPhysic/MobileButtonHandler.h"
+#include "Scripts/MotoPhysic/MobileController.h"
+#include "Scripts/MotoPhysic/MotoSound.h"
+#include "Scripts/MotoPhysic/WheelieReadout.h"
+#include "Scripts/TPS/ThirdPersonController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reflect.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/input/Input.h"
+#include "platform/math/Easing.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Text.h"
+
+namespace wc {
+
+WC_REGISTER_COMPONENT(MotoController)
+
+namespace {
+
+// Every step starts from a very strong hold of the chassis's rotation; the wheelie blocks loosen it.
+constexpr float kHoldAngularDamping = 1000;
+// Linear damping: barely any while the rider asks for drive, a firm roll-out at walking pace, a stop below it.
+constexpr float kDriveLinearDamping = 0.1f;
+constexpr float kRollOutLinearDamping = 2;
+constexpr float kStopLinearDamping = 20;
+constexpr float kRollOutMaxKmh = 10;
+constexpr float kStopMaxKmh = 1;
+constexpr float kKmhPerMs = 3.6f;
+// A change of the chassis's own velocity this large (squared, (m/s)^2) in one step, at a shown speed
+// above kCrashMinSpeed, is a crash.
+constexpr float kCrashDeltaSqr = 20;
+constexpr float kCrashMinSpeed = 10;
+constexpr float kWallCrashKmh = 15;
+constexpr float kReversingMs = 0.1f;
+constexpr float kGearChangeTime = 0.22f;
+// Rays: sideways damping applies to a wheel near the ground, the airborne test looks 1.5 below a point
+// 1 above the root, the wheelie tests look 0.6 and 2.1 along the bike's down, the stoppie 1.0.
+constexpr float kSideDampRayMax = 0.8f;
+constexpr float kAirborneRayLift = 1;
+constexpr float kAirborneHeight = 1.5f;
+constexpr float kWheelieRay = 0.6f;
+constexpr float kHighWheelieRay = 2.1f;
+constexpr float kStoppieRay = 1.0f;
+// Side stand and steering animation.
+constexpr float kSideStandLean = 12;
+constexpr float kSideStandMaxSpeed = 0.06f;
+constexpr float kSideStandRate = 3;
+constexpr float kLeanFadeSpeed = 0.2f;
+constexpr float kReverseLeanFactor = -0.6f;
+constexpr float kBarsWheelieRate = 6;
+constexpr float kBarsSteerRate = 5;
+constexpr float kBarsSteerScale = 1.5f;
+// The wheelie balance.
+constexpr float kWheelieClutchPop = 0.45f;
+constexpr float kClutchReleaseAt = 0.02f;
+constexpr float kRevsHeldAbove = 0.2f;
+constexpr float kWheelieDamping = 5;
+constexpr float kNoseDownDamping = 0.5f;
+constexpr float kRidingDamping = 1;
+constexpr float kLiftPower = 42;
+constexpr float kLiftTargetUp = 4;
+constexpr float kNoseDownPower = 15;
+constexpr float kNoseDownTargetUp = -2.1f;
+constexpr float kRewardPerDegreeSecond = 0.15f;
+constexpr float kYawGainTarget = 1.5f;
+constexpr float kYawGainRate = 7;
+constexpr float kStoppieDamping = 8;
+constexpr float kStoppiePower = 45;
+constexpr float kStoppieTargetUp = -4.1f;
+constexpr float kStoppieMinSpeed = 2;
+constexpr float kStoppieMaxSpeed = 60;
+
+float SignedDegrees(float degrees) { return degrees > 180 ? degrees - 360 : degrees; }
+
+// The bike's rays look for the ground: they skip trigger volumes (the bike's own reach and scrape
+// triggers among them) and the bike's bodies, which sit on the layer default queries leave out.
+constexpr QueryTriggerInteraction kGroundOnly = QueryTriggerInteraction::Ignore;
+
+} // namespace
+
+void MotoController::Reflect(Reflector& r) {
+    r.Field("engineSettings", engineSettings);
+    r.Field("motoGeometry", motoGeometry);
+    r.Field("wheelFrictionSettings", wheelFrictionSettings);
+    r.Field("steerAngle", steerAngle);
+    r.Field("steerControls", steerControls);
+    r.Field("leanCurve", leanCurve);
+    r.Field("maxAnle", maxAnle);
+    r.Field("axisAngle", axisAngle);
+    r.Field("centerOfMassOffset", centerOfMassOffset);
+    r.Field("RotationAxis", RotationAxis);
+    r.Field("configMR", configMR);
+    r.Field("wheelieInclination", wheelieInclination);
+    r.Field("Controles", Controles);
+    r.Field("isReversing", isReversing);
+    r.Field("isAirborne", isAirborne);
+    r.Field("isRaw", isRaw);
+    r.Field("puxando", puxando);
+    r.Field("wheelieInput", wheelieInput);
+    r.Field("changeGear", changeGear);
+    r.Field("isOnWheelie", isOnWheelie);
+    r.Field("RaycastRL", RaycastRL);
+    r.Field("RL", RL);
+    r.Field("Dormiu", Dormiu);
+    r.Field("inMoto", inMoto);
+    r.Field("statusEngine", statusEngine);
+    r.Field("turnLeanAmount", turnLeanAmount);
+    r.Field("customSteerAxis", customSteerAxis);
+    r.Field("customLeanAxis", customLeanAxis);
+    r.Field("customAccelerationAxis", customAccelerationAxis);
+    r.Field("rawCustomAccelerationAxis", rawCustomAccelerationAxis);
+    r.Field("pickUpSpeed", pickUpSpeed);
+    r.Field("wheeliePower", wheeliePower);
+    r.Field("ang2", ang2);
+    r.Field("rb", rb);
+    r.Field("fWheelRb", fWheelRb);
+    r.Field("secondaryFWheelRb", secondaryFWheelRb);
+    r.Field("rWheelRb", rWheelRb);
+    r.Field("lastVelocity", lastVelocity);
+    r.Field("deceleration", deceleration);
+    r.Field("lastDeceleration", lastDeceleration);
+    r.Field("speed", speed);
+    r.Field("currentTopSpeed", currentTopSpeed);
+    r.Field("wheelieAngleGuidao", wheelieAngleGuidao);
+    r.Field("steerAxis", steerAxis);
+    r.Field("currGear", currGear);
+    r.Op("ToggleEngine", &MotoController::ToggleEngine);
+}
+
+void MotoController::Awake() {
+    // A bike always stands upright, whatever tilt the template or the spawn point gave it.
+    const Vec3 e = transform().eulerAngles();
+    transform().SetEulerAngles({0, e.y, 0});
+}
+
+void MotoController::Start() {
+    rb = GetComponent<RigidBody>();
+    Controles = MobileController::instance;
+    constexpr float kUnlimited = std::numeric_limits<float>::infinity();
+    rb->SetMaxAngularVelocity(kUnlimited);
+    fWheelRb = motoGeometry.fPhysicsWheel->GetComponent<RigidBody>();
+    fWheelRb->SetMaxAngularVelocity(kUnlimited);
+    rWheelRb = motoGeometry.rPhysicsWheel->GetComponent<RigidBody>();
+    rWheelRb->SetMaxAngularVelocity(kUnlimited);
+    fPhysicsWheelConfigJoint = motoGeometry.fPhysicsWheel->GetComponent<ConfigurableJoint>();
+    if (!Controles) {
+        // Without the touch hub the bike has no buttons to read: a scene set-up error, stated plainly.
+        Log::Error("MotoController em " + gameObject().path() + ": nenhum MobileController na cena; a moto fica parada");
+        SetEnabled(false);
+    }
+}
+
+void MotoController::FixedUpdate() {
+    const float dt = Time::deltaTime();
+    const Vec3 v = rb->velocity();
+    const Vec3 forward = transform().forward();
+
+    // 1-3: speeds, reversing, and the strong hold the wheelie blocks may loosen.
+    speed = std::trunc(v.magnitude() * multiplier);
+    magnitude = v.magnitude();
+    isReversing = transform().InverseTransformDirection(v).z < -kReversingMs;
+    targetAngularDamping = kHoldAngularDamping;
+
+    // 4-6: animation, then the front wheel aimed and its joint re-based on the aimed axle.
+    AnimateMoto();
+    const Vec3 e = transform().eulerAngles();
+    motoGeometry.fPhysicsWheel->transform().SetRotation(
+        Quat::Euler(e.x, e.y + steerAngle.Evaluate(magnitude) * customSteerAxis, 0));
+    fPhysicsWheelConfigJoint->SetAxis(Vec3::right());
+
+    // 7: linear damping.
+    if (rawCustomAccelerationAxis != 0 || Controles->wheelie->isPressed) {
+        rb->SetDrag(kDriveLinearDamping);
+    } else {
+        const float kmh = magnitude * kKmhPerMs;
+        if (kmh > kStopMaxKmh && kmh < kRollOutMaxKmh) rb->SetDrag(kRollOutLinearDamping);
+        else if (kmh <= kStopMaxKmh) rb->SetDrag(kStopLinearDamping);
+    }
+
+    // 8: parked, or mounted with the engine off.
+    if (!inMoto || !statusEngine) {
+        if (speed < 0.6f && speed > -0.1f && IsGrounded() && !Controles->forward->isPressed &&
+            !Controles->wheelie->isPressed) {
+            rb->SetKinematic(true);
+            rb->SetAngularDrag(targetAngularDamping);
+            fWheelRb->SetKinematic(true);
+        }
+        return;
+    }
+
+    // 9: crash.
+    const Vec3 local = transform().InverseTransformDirection(rb->velocity());
+    const Vec3 change = PrevVelocity - local;
+    PrevVelocity = local;
+    if (change.sqrMagnitude() > kCrashDeltaSqr && speed > kCrashMinSpeed) {
+        if (ThirdPersonController* rider = ThirdPersonController::instance.get()) rider->ActiveRagdollOnColision();
+        return;
+    }
+
+    // 10-13: gears, read-out, centre of mass.
+    Gear();
+    steerControls = {1, 1};
+    WheelieReadoutAndPayout(dt);
+    // Going straight the mass sits ahead of its base, most at the bottom of a gear band, so the front
+    // stays planted under the strongest pull; any steering brings it back.
+    const float shift = customSteerAxis == 0 ? 0.5f - (engineSettings.gearRatio - 1) * 0.5f : 0.0f;
+    rb->SetCenterOfMass(centerOfMassOffset + Vec3{0, 0, shift});
+    prevGear = currGear;
+
+    // 14-16: drive, reverse push, brake. Only the throttle's sign counts.
+    if (rawCustomAccelerationAxis > 0 && !isAirborne)
+        rb->AddForce(forward * engineSettings.accelerationCurve.Evaluate(engineSettings.gearRatio));
+    if (magnitude < engineSettings.reversingSpeed && rawCustomAccelerationAxis < 0 && !isAirborne)
+        rb->AddForce(-forward * engineSettings.accelerationCurve.Evaluate(customAccelerationAxis) * 0.5f);
+    if (rawCustomAccelerationAxis < 0 && !isReversing && !isAirborne)
+        rb->AddForce(-forward * engineSettings.accelerationCurve.Evaluate(customAccelerationAxis) * 2.0f);
+
+    // 17-19: friction.
+    wheelFrictionSettings.fPhysicMaterial->staticFriction = wheelFrictionSettings.fFriction.x;
+    wheelFrictionSettings.fPhysicMaterial->dynamicFriction = wheelFrictionSettings.fFriction.y;
+    wheelFrictionSettings.rPhysicMaterial->staticFriction = wheelFrictionSettings.rFriction.x;
+    wheelFrictionSettings.rPhysicMaterial->dynamicFriction = wheelFrictionSettings.rFriction.y;
+    SideSpeedDamping(*motoGeometry.fPhysicsWheel, *fWheelRb, wheelFrictionSettings.fFriction);
+    SideSpeedDamping(*motoGeometry.rPhysicsWheel, *rWheelRb, wheelFrictionSettings.rFriction);
+
+    // 20: airborne; over a void the last answer stands.
+    if (Physics::Raycast(transform().position() + Vec3{0, kAirborneRayLift, 0}, Vec3::down(), hit,
+                         std::numeric_limits<float>::infinity(), Physics::DefaultRaycastLayers, kGroundOnly))
+        isAirborne = hit.distance > kAirborneHeight;
+
+    // 21-23: wheelie.
+    WheelieTorques(dt);
+    WheelieYaw(dt);
+    HighWheelieTest();
+
+    // 24: parking hold.
+    if (Controles->forward->isPressed || Controles->wheelie->isPressed || Controles->backward->isPressed) {
+        rb->SetKinematic(false);
+        fWheelRb->SetKinematic(false);
+    } else if (speed < 0.1f && IsGrounded()) {
+        rb->SetKinematic(true);
+        fWheelRb->SetKinematic(true);
+    }
+
+    // 25-26.
+    Stoppie();
+    rb->SetAngularDrag(targetAngularDamping);
+}
+
+void MotoController::SideSpeedDamping(GameObject& wheel, RigidBody& body, Vec2 friction) {
+    if (!Physics::Raycast(wheel.transform().position(), Vec3::down(), hit, std::numeric_limits<float>::infinity(),
+                          Physics::DefaultRaycastLayers, kGroundOnly) ||
+        hit.distance >= kSideDampRayMax)
+        return;
+    const Quat frame = wheel.transform().rotation();
+    Vec3 w = Quat::Inverse(frame) * body.velocity();
+    w.x *= clamp01(1 / (friction.x + friction.y));
+    body.SetVelocity(frame * w);
+}
+
+bool MotoController::CastDown(Vec3 origin, Vec3 direction, float length) const {
+    return Physics::Raycast(origin, direction, length, Physics::DefaultRaycastLayers, kGroundOnly);
+}
+
+Vec3 MotoController::BikeDown() const { return transform().rotation() * Vec3::down(); }
+
+MotoSound& MotoController::Sound() const { return *GetComponent<MotoSound>(); }
+
+// ---- Animation, ground test, gears, inputs, engine, collisions ----
+
+void MotoController::AnimateMoto() {
+    const float dt = Time::deltaTime();
+    inclinable = lerp(inclinable, speed < kSideStandMaxSpeed ? kSideStandLean : 0.0f, dt * kSideStandRate);
+    const float a = leanCurve.Evaluate(isReversing ? customLeanAxis * kReverseLeanFactor : customLeanAxis);
+    turnLeanAmount = -a * clamp01(magnitude * kLeanFadeSpeed);
+    const Vec3 e = transform().eulerAngles();
+    transform().SetRotation(Quat::Euler(e.x, e.y, turnLeanAmount + inclinable));
+    // The roll is written, not simulated: whatever spin about the forward axis the contacts gave the
+    // chassis would make it weave at speed and spin out in turns, so it goes with the written roll.
+    if (!rb->isKinematic()) {
+        const Vec3 w = rb->angularVelocity();
+        const Vec3 f = transform().forward();
+        rb->SetAngularVelocity(w - f * Vec3::Dot(w, f));
+    }
+
+    wheelieAngleGuidao = lerp(wheelieAngleGuidao, isOnWheelie ? -1.0f : 1.0f, dt * kBarsWheelieRate);
+    const float steerTarget = isOnWheelie ? (customSteerAxis < 0.5f ? -1.0f : 1.0f) : customSteerAxis;
+    steerAxis = lerp(steerAxis, steerTarget, dt * kBarsSteerRate);
+    const float bars = isOnWheelie ? (steerAngle.keys().empty() ? 0.0f : steerAngle.keys().front().value)
+                                   : steerAngle.Evaluate(magnitude) * kBarsSteerScale;
+    motoGeometry.handles->transform().SetLocalRotation(
+        Quat::AngleAxis(steerAxis * wheelieAngleGuidao * bars, RotationAxis));
+
+    Transform& visual = motoGeometry.fVisualWheel->transform();
+    visual.SetPosition(motoGeometry.fPhysicsWheel->transform().position());
+    // The front mesh shows the rear wheel's spin: the front wheel's own rotation is reset every step.
+    if (visual.childCount() > 0)
+        visual.GetChild(0)->SetLocalRotation(Quat::Inverse(transform().rotation()) *
+                                             motoGeometry.rPhysicsWheel->transform().rotation());
+}
+
+bool MotoController::IsGrounded() {
+    const float d = fWheelRb->GetComponent<SphereCollider>()->radius();
+    const bool front = CastDown(fWheelRb->transform().position(), Vec3::down(), d);
+    const bool rear = CastDown(rWheelRb->transform().position(), Vec3::down(), d);
+    return front && rear;
+}
+
+void MotoController::Gear() {
+    const GearBand band = ComputeGearBand(speed, engineSettings.topSpeed, engineSettings.numOfGears, prevGear);
+    currGear = band.gear;
+    if (band.changed) StartCoroutine(GearChange(kGearChangeTime));
+    engineSettings.gearRatio = band.ratio;
+    if (changeGear) engineSettings.currentGear = currGear;
+}
+
+Coroutine MotoController::GearChange(float time) {
+    // The revs fall while the clutch is in, then the engine takes up the new gear.
+    changeGear = false;
+    Sound().changingGear = true;
+    co_await WaitForSeconds(time * 0.7f);
+    Sound().changingGear = false;
+    Controles->Cluth->isPressed = true;
+    co_await WaitForSeconds(time * 0.3f);
+    changeGear = true;
+    co_await WaitForSeconds(time * 0.13f);
+    Controles->Cluth->isPressed = false;
+}
+
+void MotoController::Update() {
+    isOnWheelie = !CastDown(motoGeometry.fVisualWheel->transform().position(), BikeDown(), kWheelieRay) &&
+                  CastDown(motoGeometry.rPhysicsWheel->transform().position(), Vec3::down(), kWheelieRay);
+    ApplyCustomInput();
+}
+
+void MotoController::ApplyCustomInput() {
+    if (!inMoto || Controles->enabled()) return;
+    customSteerAxis = CustomInput("Horizontal", customSteerAxis, steerControls.x, steerControls.y, false);
+    customAccelerationAxis = CustomInput("Vertical", customAccelerationAxis, 1, 1, false);
+    customLeanAxis = CustomInput("Horizontal", customLeanAxis, steerControls.x, steerControls.y, false);
+    rawCustomAccelerationAxis = Input::GetAxisRaw("Vertical");
+    wheelieInput = Input::GetKey(KeyCode::LeftShift);
+}
+
+float MotoController::CustomInput(const char* name, float& axis, float sensitivity, float gravity, bool raw) {
+    axis = SmoothKeyAxis(axis, Input::GetAxisRaw(name), sensitivity, gravity, raw, Time::unscaledDeltaTime());
+    return axis;
+}
+
+void MotoController::ToggleEngine() {
+    MotoSound& sound = Sound();
+    StartCoroutine(statusEngine ? sound.StopEngine() : sound.StartEngine());
+}
+
+void MotoController::OnCollisionEnter(const Collision&) {
+    if (!inMoto || !rb || rb->velocity().magnitude() * kKmhPerMs <= kWallCrashKmh) return;
+    if (ThirdPersonController* rider = ThirdPersonController::instance.get()) rider->ActiveRagdollOnColision();
+}
+
+// ---- The wheelie and the stoppie ----
+
+void MotoController::WheelieReadoutAndPayout(float dt) {
+    Text* readout = MobileController::instance ? MobileController::instance->angleWheelie.get() : nullptr;
+    if (isOnWheelie) {
+        wheelieInclination = SignedDegrees(transform().localEulerAngles().x);
+        const float tilt = std::fabs(wheelieInclination);
+        rewardGrau += dt * (tilt * kRewardPerDegreeSecond);
+        if (readout) readout->text = WheelieReadoutText(tilt, rewardGrau);
+        return;
+    }
+    if (rewardGrau > 0) {
+        Store& store = Store::Current();
+        // Whole reais only; the fraction is lost. The balance saturates rather than wrapping negative.
+        const long long paid = static_cast<long long>(store.GetInt("Money", 0)) + static_cast<long long>(std::floor(rewardGrau));
+        store.SetInt("Money", static_cast<int>(std::min<long long>(paid, std::numeric_limits<int>::max())));
+        rewardGrau = 0;
+    }
+    wheelieInclination = 0;
+    if (readout) readout->text.clear();
+}
+
+void MotoController::LiftTorque(float power, float factor) {
+    const Vec3 f = transform().forward();
+    const Quat q = Quat::FromToRotation(f, {f.x, kLiftTargetUp, f.z});
+    rb->AddTorque(Vec3{q.x, q.y, q.z} * power * factor, ForceMode::Acceleration);
+}
+
+void MotoController::NoseDownTorque() {
+    targetAngularDamping = kNoseDownDamping;
+    wheeliePower = kNoseDownPower;
+    const Vec3 f = transform().forward();
+    const Quat q = Quat::FromToRotation(f, {f.x, kNoseDownTargetUp, f.z});
+    rb->AddTorque(Vec3{q.x, q.y, q.z} * kNoseDownPower, ForceMode::Acceleration);
+}
+
+void MotoController::WheelieTorques(float dt) {
+    const float I = wheelieInclination;
+    const float R = rawCustomAccelerationAxis;
+    const float S = speed;
+    if (wheelieInput && Dormiu && S > 2) {
+        if (R > 0) {
+            targetAngularDamping = kWheelieDamping;
+            wheeliePower = kLiftPower;
+            LiftTorque(wheeliePower, 1.5f);
+        } else if (-50 < I && I < -5) {
+            NoseDownTorque();
+        } else {
+            targetAngularDamping = kWheelieDamping;
+            wheeliePower = kLiftPower;
+            LiftTorque(wheeliePower, 1.12f);
+        }
+    } else if (wheelieInput && !Dormiu) {
+        if (R > 0) {
+            // The clutch pop: the clutch is held while the revs build, then let out to lift the front.
+            cooldown -= dt;
+            Controles->Cluth->isPressed = true;
+            Sound().cooldownWheelie = cooldown > kRevsHeldAbove;
+            if (cooldown > kClutchReleaseAt) puxando = true;
+            if (cooldown < kClutchReleaseAt) {
+                if (Controles->Cluth->buttonPressed == 0) Controles->Cluth->isPressed = false;
+                puxando = false;
+                targetAngularDamping = kWheelieDamping;
+                wheeliePower = customAccelerationAxis * kLiftPower;
+                LiftTorque(wheeliePower, 1);
+            }
+        } else if (S > 6 && I < -60) {
+            wheeliePower = clamp01((S - 2) / 13) * kLiftPower;
+            targetAngularDamping = kWheelieDamping;
+            LiftTorque(wheeliePower, 1);
+        } else if (-60 < I && I < -5) {
+            NoseDownTorque();
+        }
+    } else if (-50 < I && I < -10 && (!wheelieInput || R < 0.1f)) {
+        NoseDownTorque();
+    } else {
+        cooldown = kWheelieClutchPop;
+        Sound().cooldownWheelie = false;
+        targetAngularDamping = kRidingDamping;
+    }
+}
+
+void MotoController::WheelieYaw(float dt) {
+    if (!isOnWheelie) {
+        addTorque = 1;
+        return;
+    }
+    addTorque = lerp(addTorque, kYawGainTarget, dt * kYawGainRate);
+    rb->AddRelativeTorque({0, addTorque * customSteerAxis * configMR.wheelieAngularMultiplier, 0},
+                          ForceMode::Acceleration);
+}
+
+void MotoController::HighWheelieTest() {
+    if (CastDown(motoGeometry.fVisualWheel->transform().position(), BikeDown(), kHighWheelieRay)) {
+        Dormiu = false;
+        return;
+    }
+    Dormiu = CastDown(motoGeometry.rPhysicsWheel->transform().position(), Vec3::down(), kWheelieRay);
+}
+
+void MotoController::Stoppie() {
+    RaycastRL = !CastDown(motoGeometry.rPhysicsWheel->transform().position(), BikeDown(), kStoppieRay);
+    if (!RL) return;
+    if (Controles->backward->isPressed && !isOnWheelie && kStoppieMinSpeed < speed && speed < kStoppieMaxSpeed &&
+        !isReversing) {
+        targetAngularDamping = kStoppieDamping;
+        rb->SetConstraints(RigidBodyConstraints::FreezeRotationY | RigidBodyConstraints::FreezeRotationZ);
+        wheeliePower = kStoppiePower;
+        const Vec3 f = transform().forward();
+        const Quat q = Quat::FromToRotation(f, {f.x, kStoppieTargetUp, f.z});
+        rb->AddTorque(Vec3{q.x, q.y, q.z} * kStoppiePower, ForceMode::Acceleration);
+    }
+    if (!RaycastRL) rb->SetConstraints(RigidBodyConstraints::None);
+}
+
+} // namespace wc

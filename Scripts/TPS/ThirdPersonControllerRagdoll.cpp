@@ -1,0 +1,146 @@
+// The fall: the animated body turns into a ragdoll thrown with the bike's momentum, lies for 3 s (or,
+// every fourth fall, until the advert's reward) and stands up where the hips came to rest.
+#include <cmath>
+
+#include "Scripts/MotoPhysic/BikeCamera.h"
+#include "Scripts/MotoPhysic/MobileController.h"
+#include "platform/ui/Graphic.h"
+#include "Scripts/MotoPhysic/MotoController.h"
+#include "Scripts/TPS/ThirdPersonController.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reflect.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Json.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RigidBody.h"
+
+namespace wc {
+
+namespace {
+constexpr float kFallTime = 3;
+constexpr int kFallsPerAdvert = 4;
+// The fourth fall waits for the advert's reward. Past the advert's 15 s load time-out and a moment to
+// close it, the rider gets up on his own rather than lie there for the rest of the game.
+constexpr float kAdvertWaitLimit = 20;
+constexpr const char* kRagdolledReward = "Ragdolled";
+// Standing up, the feet go on the ground under the hips, looked for this far down from them.
+constexpr float kStandProbeLength = 2.5f;
+constexpr int kOrbitCameraMode = 1;
+constexpr float kFootCameraHeight = 1.5f;
+
+// Animated, the bones carry no collision: seated, they would rub on the bike's own colliders (which the
+// bike takes for a crash), and on foot the capsule already does the bumping.
+void SetBoneCollision(const std::vector<Ref<RigidBody>>& bodies, bool on) {
+    for (const auto& body : bodies)
+        if (RigidBody* rb = body.get())
+            for (Collider* c : rb->gameObject().GetComponents<Collider>()) c->SetEnabled(on);
+}
+
+void ShowIndicator(MobileController* hub, bool visible) {
+    if (hub && hub->ragdolled) hub->ragdolled->SetActive(visible);
+}
+
+// The advert layer is reached by name, so scenes without one (the test track) still build and run.
+bool RequestRagdolledAdvert(Scene& scene) {
+    for (Component* c : scene.AllComponents(false)) {
+        if (c->typeName() != "MonetizationManager") continue;
+        Operation storage;
+        if (const Operation* show = FindOperation(*c, "ShowInterstitialAd", storage)) {
+            show->invoke(Json::array({kRagdolledReward}));
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+void ThirdPersonController::ActiveRagdollOnColision() {
+    Animator* a = animator.get();
+    if (a) a->SetBool("inMoto", false);
+    ragdolled = true;
+    // A mount still sliding him onto the seat would pull the falling body back onto the bike.
+    StopAllCoroutines();
+    SetIKLeftHand();
+    SetIKRightHand();
+    SetIKTargets(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (CharacterController* capsule = cc.get()) capsule->SetEnabled(false);
+    if (a) a->SetEnabled(false);
+    transform().SetParent(nullptr, true);
+    EnableRagdoll();
+    for (const auto& body : rigidBodies)
+        if (RigidBody* rb = body.get()) rb->SetVelocity(throwVelocity_);
+    inMoto = false;
+    if (MotoController* bike = motoIn.get()) bike->inMoto = false;
+    if (MobileController* hub = mobileController.get()) {
+        hub->ToggleButtonsActive(false, false);
+        hub->motoController = nullptr;
+    }
+    if (BikeCamera* cam = camera ? camera->GetComponent<BikeCamera>() : nullptr) {
+        cam->target = &transform();
+        cam->cameraMode = kOrbitCameraMode;
+        cam->height = kFootCameraHeight;
+    }
+    StartCoroutine(RagdollTimer());
+}
+
+void ThirdPersonController::EnableRagdoll() {
+    SetBoneCollision(rigidBodies, true);
+    for (const auto& body : rigidBodies)
+        if (RigidBody* rb = body.get()) rb->SetKinematic(false);
+    if (Animator* a = animator.get()) a->SetEnabled(false);
+    if (CharacterController* capsule = cc.get()) capsule->SetEnabled(false);
+}
+
+void ThirdPersonController::DisableRagdoll() {
+    Animator* a = animator.get();
+    if (Transform* hips = a ? a->GetBoneTransform(HumanBone::Hips) : nullptr) {
+        hips->SetParent(nullptr, true);
+        Vec3 stand = hips->position();
+        // His feet go on the ground below where the hips lie, not at hip height in the air.
+        RaycastHit hit;
+        if (Physics::Raycast(stand, Vec3::down(), hit, kStandProbeLength, Physics::DefaultRaycastLayers,
+                            QueryTriggerInteraction::Ignore))
+            stand.y = hit.point.y;
+        transform().SetPosition(stand);
+        transform().SetRotation(Quat::Euler(0, hips->eulerAngles().y, 0));
+        hips->SetParent(&transform(), true);
+    }
+    for (const auto& body : rigidBodies)
+        if (RigidBody* rb = body.get()) rb->SetKinematic(true);
+    SetBoneCollision(rigidBodies, false);
+    if (a) a->SetEnabled(true);
+    if (CharacterController* capsule = cc.get()) capsule->SetEnabled(true);
+    ragdolled = false;
+    verticalVelocity = 0;
+    if (MotoController* bike = motoIn.get()) {
+        bike->SetEnabled(true);
+        motoIn = nullptr;
+    }
+    SetIKLeftHand();
+    SetIKRightHand();
+}
+
+Coroutine ThirdPersonController::RagdollTimer() {
+    ShowIndicator(mobileController.get(), true);
+    ragdolledTimes += 1;
+    const int fall = ++fallSerial_;
+    co_await WaitForSeconds(kFallTime);
+    bool waitForAdvert = false;
+    if (ragdolledTimes == kFallsPerAdvert) {
+        ragdolledTimes = 0;
+        if (!RequestRagdolledAdvert(gameObject().scene()))
+            Log::Warning("Sem gerenciador de anúncios: o piloto levanta sozinho em instantes.");
+        waitForAdvert = true;
+    } else {
+        DisableRagdoll();
+    }
+    ShowIndicator(mobileController.get(), false);
+    if (!waitForAdvert) co_return;
+    co_await WaitForSeconds(kAdvertWaitLimit);
+    if (ragdolled && fallSerial_ == fall) DisableRagdoll();
+}
+
+} // namespace wc

@@ -1,0 +1,116 @@
+// The test track: a long flat straight, a turning pad, a ramp, a wall and a slope, with the selected bike
+// at the start. Scenario tests and benchmarks ride here; players can too ("--scene TestTrack").
+#include <map>
+#include <memory>
+
+#include "Scripts/MotoPhysic/BikeCamera.h"
+#include "Scripts/TPS/ThirdPersonController.h"
+#include "content/Assets.h"
+#include "content/BikeCatalogue.h"
+#include "content/CarTemplate.h"
+#include "content/GameplayRig.h"
+#include "content/RiderTemplate.h"
+#include "platform/core/Log.h"
+#include "platform/core/DataFile.h"
+#include "platform/core/Json.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/TextureMaker.h"
+#include "platform/store/Store.h"
+
+namespace wc {
+namespace {
+
+constexpr const char* kFile = "scenes/test_track.json";
+
+template <class T>
+T Read(const Json& j, const char* key, const std::string& where) {
+    if (!j.is_object() || !j.contains(key)) throw DataError(std::string(kFile) + ": " + where + ": missing \"" + key + "\"");
+    T value{};
+    std::string error;
+    if (!FieldFromJson(FieldRef{&value, &FieldTypeOf<T>()}, j.at(key), nullptr, error))
+        throw DataError(std::string(kFile) + ": " + where + "." + key + ": " + error);
+    return value;
+}
+
+std::map<std::string, std::shared_ptr<Material>> Materials(const Json& list) {
+    std::map<std::string, std::shared_ptr<Material>> made;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        const std::string where = "materials/" + it.key();
+        auto m = Material::Create(it.key(), Read<Rgba>(it.value(), "color", where), 0, 0.3f);
+        const std::string texture = it.value().value("texture", std::string());
+        if (texture == "asphalt") m->mainTexture = TextureMaker::Asphalt();
+        else if (texture == "concrete") m->mainTexture = TextureMaker::Concrete();
+        else if (texture == "grass") m->mainTexture = TextureMaker::Grass();
+        else if (!texture.empty()) throw DataError(std::string(kFile) + ": " + where + ": unknown texture \"" + texture + "\"");
+        if (m->mainTexture) {
+            const float tile = Read<float>(it.value(), "metresPerTile", where);
+            m->textureScale = {1 / tile, 1 / tile};
+        }
+        made[it.key()] = std::move(m);
+    }
+    return made;
+}
+
+void BuildBlock(Scene& s, const Json& b, const std::map<std::string, std::shared_ptr<Material>>& materials) {
+    const std::string name = Read<std::string>(b, "name", "blocks");
+    const std::string where = "blocks/" + name;
+    const Vec3 size = Read<Vec3>(b, "size", where);
+    GameObject& g = s.CreateGameObject(name);
+    g.transform().SetPosition(Read<Vec3>(b, "center", where));
+    if (b.contains("rotation")) g.transform().SetEulerAngles(Read<Vec3>(b, "rotation", where));
+    auto* renderer = g.AddComponent<MeshRenderer>();
+    renderer->mesh = MeshBuilder::Box(size, 1);
+    renderer->isStatic = true;
+    const std::string material = Read<std::string>(b, "material", where);
+    auto it = materials.find(material);
+    if (it == materials.end()) throw DataError(std::string(kFile) + ": " + where + ": unknown material \"" + material + "\"");
+    renderer->sharedMaterials = {it->second};
+    if (b.value("solid", true)) {
+        // Made by its registered name, as data files make components.
+        Component* box = g.AddComponent(*TypeRegistry::Find("BoxCollider"));
+        ApplyFields(*box, Json{{"size", b.at("size")}}, DataSource{kFile, where});
+    }
+}
+
+void BuildTestTrack(SceneBuilder& b) {
+    auto rig = std::make_shared<GameplayRig>();
+    b.Step([rig](Scene& s) {
+        const Json data = LoadAsset(kFile);
+        const auto materials = Materials(data.at("materials"));
+        for (const Json& block : data.at("blocks")) BuildBlock(s, block, materials);
+        GameObject& start = s.CreateGameObject("SpawnPoint");
+        start.transform().SetPosition(Read<Vec3>(data.at("start"), "position", "start"));
+        start.transform().SetEulerAngles(Read<Vec3>(data.at("start"), "eulerAngles", "start"));
+        *rig = BuildGameplayRig(s);
+        rig->sun->transform().SetEulerAngles(Read<Vec3>(data.at("sun"), "eulerAngles", "sun"));
+    });
+    b.Step([](Scene& s) {
+        const auto& names = BikeTemplateNames();
+        int selected = Store::Current().GetInt("Bike_Selected", 0);
+        if (selected < 0 || selected >= static_cast<int>(names.size())) {
+            Log::Warning("Bike_Selected = " + std::to_string(selected) + " fora do catálogo; usando a moto 0");
+            selected = 0;
+        }
+        const Transform& start = s.Find("SpawnPoint")->transform();
+        SpawnBike(s, names[static_cast<std::size_t>(selected)], start.position(), start.rotation());
+    });
+    b.Step([rig](Scene& s) {
+        const Json data = LoadAsset(kFile);
+        const Transform& start = s.Find("SpawnPoint")->transform();
+        const Vec3 riderAt = start.TransformPoint(Read<Vec3>(data.at("rider"), "offsetFromStart", "rider"));
+        GameObject& rider =
+            SpawnRider(s, riderAt, start.rotation() * Quat::Euler(Read<Vec3>(data.at("rider"), "eulerAngles", "rider")));
+        rider.GetComponent<ThirdPersonController>()->camera = rig->camera;
+        rig->bikeCamera->target = &rider.transform();
+        SpawnCar(s, Read<Vec3>(data.at("car"), "position", "car"), Quat::Euler(Read<Vec3>(data.at("car"), "eulerAngles", "car")));
+    });
+}
+
+} // namespace
+WC_REGISTER_SCENE("TestTrack", BuildTestTrack)
+} // namespace wc

@@ -1,0 +1,274 @@
+#include "content/TouchOverlay.h"
+
+#include <set>
+#include <stdexcept>
+
+#include "content/Assets.h"
+#include "platform/core/DataFile.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/input/Gamepad.h"
+#include "platform/input/KeyCode.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputBinding.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIRect.h"
+
+namespace wc {
+namespace {
+
+const std::set<std::string> kKeys = {
+    "name", "parent", "kind", "field", "anchor", "pivot", "position", "size", "color", "radius", "border",
+    "borderWidth", "active", "label", "fontSize", "labelColor", "key", "gamepad", "text", "alignment", "bold",
+    "shadow", "raycast", "rotation", "components", "handleColor", "deadZone", "gamepadStick", "min", "max", "value"};
+
+class Reader {
+public:
+    Reader(std::string file, const Json& widget) : file_(std::move(file)), w_(widget) {
+        name_ = w_.contains("name") && w_["name"].is_string() ? w_["name"].get<std::string>() : std::string("(unnamed)");
+    }
+
+    [[noreturn]] void Fail(const std::string& key, const std::string& what) const {
+        throw DataError(file_ + ": " + name_ + ": " + key + ": " + what);
+    }
+    const std::string& name() const { return name_; }
+    bool Has(const char* key) const { return w_.contains(key); }
+
+    std::string String(const char* key, std::string fallback = "") const {
+        if (!Has(key)) return fallback;
+        if (!w_[key].is_string()) Fail(key, "expected a text, got " + w_[key].dump());
+        return w_[key].get<std::string>();
+    }
+    float Number(const char* key, float fallback) const {
+        if (!Has(key)) return fallback;
+        if (!w_[key].is_number()) Fail(key, "expected a number, got " + w_[key].dump());
+        return w_[key].get<float>();
+    }
+    bool Bool(const char* key, bool fallback) const {
+        if (!Has(key)) return fallback;
+        if (!w_[key].is_boolean()) Fail(key, "expected true or false, got " + w_[key].dump());
+        return w_[key].get<bool>();
+    }
+    Vec2 Pair(const char* key, Vec2 fallback) const {
+        if (!Has(key)) return fallback;
+        const Json& v = w_[key];
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) Fail(key, "expected [x, y], got " + v.dump());
+        return {v[0].get<float>(), v[1].get<float>()};
+    }
+    Rgba Colour(const char* key, Rgba fallback) const {
+        if (!Has(key)) return fallback;
+        Rgba c;
+        std::string error;
+        if (!FieldFromJson(FieldRef{&c, &FieldTypeOf<Rgba>()}, w_[key], nullptr, error)) Fail(key, error);
+        return c;
+    }
+    void CheckKeys() const {
+        for (auto it = w_.begin(); it != w_.end(); ++it)
+            if (!kKeys.contains(it.key())) Fail(it.key(), "not a widget setting (a typo?)");
+    }
+    const Json& json() const { return w_; }
+
+private:
+    std::string file_;
+    const Json& w_;
+    std::string name_;
+};
+
+struct Preset {
+    const char* name;
+    Vec2 point;
+};
+constexpr Preset kAnchors[] = {
+    {"bottom-left", {0, 0}}, {"bottom", {0.5f, 0}}, {"bottom-right", {1, 0}}, {"left", {0, 0.5f}}, {"center", {0.5f, 0.5f}},
+    {"right", {1, 0.5f}},    {"top-left", {0, 1}},  {"top", {0.5f, 1}},       {"top-right", {1, 1}},
+};
+
+TextAnchor Alignment(const Reader& r) {
+    static const std::pair<const char*, TextAnchor> kNames[] = {
+        {"upper-left", TextAnchor::UpperLeft},   {"upper-center", TextAnchor::UpperCenter}, {"upper-right", TextAnchor::UpperRight},
+        {"middle-left", TextAnchor::MiddleLeft}, {"center", TextAnchor::MiddleCenter},      {"middle-right", TextAnchor::MiddleRight},
+        {"lower-left", TextAnchor::LowerLeft},   {"lower-center", TextAnchor::LowerCenter}, {"lower-right", TextAnchor::LowerRight},
+    };
+    const std::string a = r.String("alignment", "center");
+    for (const auto& [n, v] : kNames)
+        if (a == n) return v;
+    r.Fail("alignment", "\"" + a + "\" is not one of upper-left ... lower-right, center");
+}
+
+void Place(const Reader& r, UIRect& rect, const std::string& defaultAnchor) {
+    const std::string anchor = r.String("anchor", defaultAnchor);
+    if (anchor == "stretch") {
+        rect.Stretch();
+        rect.sizeDelta = r.Pair("size", Vec2::zero());
+        rect.anchoredPosition = r.Pair("position", Vec2::zero());
+        return;
+    }
+    const Preset* found = nullptr;
+    for (const Preset& p : kAnchors)
+        if (anchor == p.name) found = &p;
+    if (!found) r.Fail("anchor", "\"" + anchor + "\" is not a corner, an edge, \"center\" or \"stretch\"");
+    rect.anchorMin = rect.anchorMax = found->point;
+    rect.pivot = r.Pair("pivot", Vec2{0.5f, 0.5f});
+    rect.anchoredPosition = r.Pair("position", Vec2::zero());
+    rect.sizeDelta = r.Pair("size", Vec2{100, 100});
+}
+
+Text& Label(Scene& scene, GameObject& parent, const Reader& r, const std::string& text) {
+    GameObject& g = scene.CreateGameObject("Label", &parent.transform());
+    g.AddComponent<UIRect>()->Stretch(4);
+    Text* t = g.AddComponent<Text>();
+    t->text = text;
+    t->fontSize = r.Number("fontSize", 30);
+    t->alignment = Alignment(r);
+    t->bold = r.Bool("bold", true);
+    t->wrap = false;
+    t->color = r.Colour("labelColor", Rgba{1, 1, 1, 1});
+    t->shadowColor = r.Bool("shadow", true) ? Rgba{0, 0, 0, 0.55f} : Rgba{0, 0, 0, 0};
+    return *t;
+}
+
+void Bindings(const Reader& r, GameObject& g) {
+    if (!r.Has("key") && !r.Has("gamepad")) return;
+    auto* b = g.AddComponent<InputBinding>();
+    b->key = r.String("key");
+    b->gamepadButton = r.String("gamepad");
+    try {
+        if (!b->key.empty()) FromName(b->key);
+    } catch (const std::exception& e) {
+        r.Fail("key", e.what());
+    }
+    try {
+        if (!b->gamepadButton.empty()) GamepadButtonFromName(b->gamepadButton);
+    } catch (const std::exception& e) {
+        r.Fail("gamepad", e.what());
+    }
+}
+
+} // namespace
+
+GameObject& TouchOverlayParts::field(std::string_view name) const {
+    auto it = fields.find(name);
+    if (it == fields.end()) throw std::out_of_range("the touch overlay has no widget for the field \"" + std::string(name) + "\"");
+    return *it->second;
+}
+
+TouchOverlayParts BuildTouchOverlayParts(Scene& scene, const std::filesystem::path& layout) {
+    const std::string file = layout.string();
+    const Json data = LoadAsset(layout);
+    TouchOverlayParts parts;
+    const Json& canvasData = data.contains("canvas") ? data["canvas"] : Json::object();
+    GameObject& root = scene.CreateGameObject(canvasData.value("name", std::string("TouchControls")));
+    parts.root = &root;
+    root.AddComponent<UIRect>();
+    Canvas* canvas = root.AddComponent<Canvas>();
+    ApplyFields(*canvas, canvasData.contains("fields") ? canvasData["fields"] : Json::object(), DataSource{file, root.name});
+
+    if (!data.contains("widgets") || !data["widgets"].is_array()) throw DataError(file + ": \"widgets\" must be a list");
+    std::map<std::string, GameObject*, std::less<>> byName{{root.name, &root}};
+    std::vector<std::pair<const Json*, GameObject*>> withComponents;
+    std::vector<std::pair<GameObject*, bool>> activeStates;
+    for (const Json& w : data["widgets"]) {
+        if (!w.is_object()) throw DataError(file + ": every widget must be an object, got " + w.dump());
+        const Reader r(file, w);
+        r.CheckKeys();
+        if (!r.Has("name")) r.Fail("name", "every widget needs a name");
+        if (byName.contains(r.name())) r.Fail("name", "two widgets have this name");
+        const std::string parentName = r.String("parent", root.name);
+        auto parent = byName.find(parentName);
+        if (parent == byName.end()) r.Fail("parent", "no widget \"" + parentName + "\" above this one in the list");
+        GameObject& g = scene.CreateGameObject(r.name(), &parent->second->transform());
+        byName[r.name()] = &g;
+        auto* rect = g.AddComponent<UIRect>();
+        const std::string kind = r.String("kind", "panel");
+        Place(r, *rect, kind == "group" ? "stretch" : "center");
+        if (r.Has("rotation")) g.transform().SetLocalEulerAngles({0, 0, r.Number("rotation", 0)});
+
+        const Rgba colour = r.Colour("color", Rgba{0.08f, 0.1f, 0.14f, 0.6f});
+        auto image = [&]() -> Image& {
+            Image* i = g.AddComponent<Image>();
+            i->color = colour;
+            i->cornerRadius = r.Number("radius", 0);
+            i->borderColor = r.Colour("border", Rgba{1, 1, 1, 0});
+            i->borderWidth = r.Number("borderWidth", i->borderColor.a > 0 ? 3.0f : 0.0f);
+            i->raycastTarget = r.Bool("raycast", true);
+            return *i;
+        };
+        if (kind == "group" || kind == "area") {
+            // Nothing drawn: a group only gathers widgets, an area only gives a rectangle to test touches in.
+        } else if (kind == "panel" || kind == "image") {
+            image();
+        } else if (kind == "button") {
+            image();
+            g.AddComponent<Button>();
+            if (r.Has("label")) Label(scene, g, r, r.String("label"));
+            Bindings(r, g);
+        } else if (kind == "text") {
+            Text* t = g.AddComponent<Text>();
+            t->text = r.String("text");
+            t->fontSize = r.Number("fontSize", 30);
+            t->alignment = Alignment(r);
+            t->bold = r.Bool("bold", true);
+            t->color = r.Colour("color", Rgba{1, 1, 1, 1});
+            t->shadowColor = r.Bool("shadow", true) ? Rgba{0, 0, 0, 0.6f} : Rgba{0, 0, 0, 0};
+        } else if (kind == "joystick") {
+            Joystick* j = g.AddComponent<Joystick>();
+            j->color = colour;
+            j->handleColor = r.Colour("handleColor", j->handleColor);
+            j->deadZone = r.Number("deadZone", j->deadZone);
+            j->gamepadStick = static_cast<int>(r.Number("gamepadStick", -1));
+        } else if (kind == "slider") {
+            Slider* s = g.AddComponent<Slider>();
+            s->color = r.Colour("color", Rgba{0.3f, 0.75f, 1, 1});
+            s->minValue = r.Number("min", 0);
+            s->maxValue = r.Number("max", 1);
+            s->SetValueWithoutNotify(r.Number("value", s->minValue));
+        } else {
+            r.Fail("kind", "\"" + kind + "\" is not one of group, area, panel, image, button, text, joystick, slider");
+        }
+        if (r.Has("field")) {
+            const std::string f = r.String("field");
+            if (parts.fields.contains(f)) r.Fail("field", "\"" + f + "\" is given to two widgets");
+            parts.fields[f] = &g;
+        }
+        if (r.Has("components")) withComponents.emplace_back(&w, &g);
+        activeStates.emplace_back(&g, r.Bool("active", true));
+    }
+    // Designer components come last, so their references can point at any widget of the overlay.
+    const HierarchyResolver resolver(root);
+    for (auto [w, g] : withComponents) {
+        const Json& list = (*w)["components"];
+        if (!list.is_object()) throw DataError(file + ": " + g->name + ": components: expected {\"Type\": {fields}}");
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            const ComponentType* type = TypeRegistry::Find(it.key());
+            if (!type) throw DataError(file + ": " + g->name + ": components: no component type \"" + it.key() + "\"");
+            ApplyFields(*g->AddComponent(*type), it.value(), DataSource{file, g->path()}, &resolver);
+        }
+    }
+    for (auto [g, active] : activeStates)
+        if (!active) g->SetActive(false);
+    canvas->Layout();
+    if (data.contains("droneButtons")) {
+        for (const Json& n : data["droneButtons"]) {
+            auto it = n.is_string() ? byName.find(n.get<std::string>()) : byName.end();
+            if (it == byName.end()) throw DataError(file + ": droneButtons: no widget " + n.dump());
+            // The fade skips widgets by their own object, so a listed panel brings its contents along.
+            std::vector<Transform*> stack{&it->second->transform()};
+            while (!stack.empty()) {
+                Transform* t = stack.back();
+                stack.pop_back();
+                parts.droneButtons.push_back(&t->gameObject());
+                for (Transform* c : t->children()) stack.push_back(c);
+            }
+        }
+    }
+    return parts;
+}
+
+GameObject& BuildTouchOverlay(Scene& scene) { return *BuildTouchOverlayParts(scene).root; }
+
+} // namespace wc

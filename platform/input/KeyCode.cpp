@@ -1,0 +1,35 @@
+#include "platform/input/KeyCode.h"
+
+#include <array>
+#include <stdexcept>
+#include <string>
+
+namespace wc {
+namespace {
+
+constexpr std::array<std::string_view, static_cast<int>(KeyCode::Count)> kNames = {
+    "None",
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V",
+    "W", "X", "Y", "Z",
+    "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9",
+    "UpArrow", "DownArrow", "LeftArrow", "RightArrow",
+    "Space", "Return", "Escape", "Tab", "Backspace", "Delete",
+    "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
+    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+};
+
+} // namespace
+
+KeyCode FromName(std::string_view name) {
+    for (std::size_t i = 1; i < kNames.size(); ++i)
+        if (kNames[i] == name) return static_cast<KeyCode>(i);
+    throw std::invalid_argument("unknown key \"" + std::string(name) +
+                                "\" (keys are named like \"W\", \"Alpha1\", \"UpArrow\", \"Space\", \"LeftShift\", \"F1\")");
+}
+
+std::string_view KeyName(KeyCode key) {
+    const auto i = static_cast<std::size_t>(key);
+    return i < kNames.size() ? kNames[i] : "None";
+}
+
+} // namespace wc

@@ -1,0 +1,168 @@
+#include "platform/physics/bullet/CollisionFilter.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/NarrowPhaseCollision/btManifoldPoint.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+
+#include <algorithm>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/bullet/BodyState.h"
+#include "platform/physics/bullet/ColliderState.h"
+#include "platform/physics/bullet/ObjectTag.h"
+#include "platform/physics/bullet/PhysicsSettings.h"
+
+namespace wc::bullet {
+namespace {
+
+// What a collision object is, for the pairing rules.
+struct Side {
+    const BodyState* owner = nullptr;  // body of a compound, or the body a trigger follows
+    bool dynamic = false;              // a non-kinematic body (or a trigger on one)
+    bool moving = false;               // any body or a character capsule
+    bool trigger = false;
+    bool isStatic = false;             // a collider with no body, not a capsule
+    std::uint32_t bits = 0;
+    std::uint32_t mask = 0;
+    bool ours = false;
+};
+
+Side Describe(const btCollisionObject* o) {
+    Side s;
+    if (const BodyState* b = BodyOf(o)) {
+        s.ours = true;
+        s.owner = b;
+        s.dynamic = !o->isStaticOrKinematicObject();
+        s.moving = true;
+        s.bits = b->layerBits;
+        s.mask = b->collideMask;
+    } else if (const ColliderState* c = ColliderOf(o)) {
+        s.ours = true;
+        s.owner = c->body;
+        s.trigger = c->trigger;
+        s.dynamic = c->body && !c->body->body->isStaticOrKinematicObject();
+        s.moving = c->body || c->character;
+        s.isStatic = !c->body && !c->character;
+        s.bits = 1u << (c->layer & 31);
+        s.mask = PhysicsSettings::Get().matrix[c->layer & 31];
+    }
+    return s;
+}
+
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!MayCollide(a, b)) {
+        // Drop what the pair knew, so that a pair switched off (layers, a body made kinematic) stops
+        // reporting stale contacts.
+        if (pair.m_algorithm) {
+            pair.m_algorithm->~btCollisionAlgorithm();
+            dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+            pair.m_algorithm = nullptr;
+        }
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+bool ChildShapesCollide(const btCollisionShape* s0, const btCollisionShape* s1) {
+    const auto* c0 = static_cast<const ColliderState*>(s0->getUserPointer());
+    const auto* c1 = static_cast<const ColliderState*>(s1->getUserPointer());
+    if (!c0 || !c1) return true;
+    return PhysicsSettings::Get().Collide(c0->layer, c1->layer);
+}
+
+const PhysicMaterial& MaterialOf(const ColliderState* c) {
+    static const PhysicMaterial fallback;
+    return c && c->collider->material() ? *c->collider->material() : fallback;
+}
+
+float Combine(float a, float b, PhysicMaterialCombine ma, PhysicMaterialCombine mb) {
+    switch (std::max(ma, mb)) {
+    case PhysicMaterialCombine::Average: return (a + b) * 0.5f;
+    case PhysicMaterialCombine::Minimum: return std::min(a, b);
+    case PhysicMaterialCombine::Multiply: return a * b;
+    case PhysicMaterialCombine::Maximum: return std::max(a, b);
+    }
+    return (a + b) * 0.5f;
+}
+
+btVector3 VelocityAt(const btCollisionObject* o, const btVector3& p) {
+    const btRigidBody* rb = btRigidBody::upcast(o);
+    return rb ? rb->getVelocityInLocalPoint(p - rb->getCenterOfMassPosition()) : btVector3(0, 0, 0);
+}
+
+bool IsMesh(const btCollisionObjectWrapper* w) {
+    const int type = w->getCollisionObject()->getCollisionShape()->getShapeType();
+    return type == TRIANGLE_MESH_SHAPE_PROXYTYPE || type == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE;
+}
+
+bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
+                      const btCollisionObjectWrapper* w1, int part1, int index1) {
+    const btCollisionObject* o0 = w0->getCollisionObject();
+    const btCollisionObject* o1 = w1->getCollisionObject();
+    if (KindOf(o0) == TagKind::None || KindOf(o1) == TagKind::None) return false;
+    if (IsMesh(w1)) btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1);
+    else if (IsMesh(w0)) btAdjustInternalEdgeContacts(cp, w0, w1, part0, index0);
+    const PhysicMaterial& m0 = MaterialOf(ColliderAt(o0, index0));
+    const PhysicMaterial& m1 = MaterialOf(ColliderAt(o1, index1));
+    const btVector3 p = (cp.m_positionWorldOnA + cp.m_positionWorldOnB) * 0.5f;
+    const btVector3 rel = VelocityAt(o0, p) - VelocityAt(o1, p);
+    const btVector3 n = cp.m_normalWorldOnB;
+    const bool sliding = (rel - n * rel.dot(n)).length2() > PhysicsWorld::kStickSpeed * PhysicsWorld::kStickSpeed;
+    const float f0 = sliding ? m0.dynamicFriction : m0.staticFriction;
+    const float f1 = sliding ? m1.dynamicFriction : m1.staticFriction;
+    cp.m_combinedFriction = std::max(0.0f, Combine(f0, f1, m0.frictionCombine, m1.frictionCombine));
+    cp.m_combinedRestitution = std::clamp(Combine(m0.bounciness, m1.bounciness, m0.bounceCombine, m1.bounceCombine), 0.0f, 1.0f);
+    return true;
+}
+
+} // namespace
+
+bool OverlapFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
+    const Side a = Describe(static_cast<btCollisionObject*>(proxy0->m_clientObject));
+    const Side b = Describe(static_cast<btCollisionObject*>(proxy1->m_clientObject));
+    if (!a.ours || !b.ours) {
+        // Not this adapter's objects (a temporary query object): Bullet's own group test.
+        return (proxy0->m_collisionFilterGroup & proxy1->m_collisionFilterMask) != 0 &&
+               (proxy1->m_collisionFilterGroup & proxy0->m_collisionFilterMask) != 0;
+    }
+    if (a.owner && a.owner == b.owner) return false;
+    return !(a.isStatic && b.isStatic);
+}
+
+bool MayCollide(const btCollisionObject* oa, const btCollisionObject* ob) {
+    const Side a = Describe(oa);
+    const Side b = Describe(ob);
+    if (!a.ours || !b.ours) return true;
+    if (a.owner && a.owner == b.owner) return false;
+    if (!(a.mask & b.bits) && !(b.mask & a.bits)) return false;
+    if (a.trigger || b.trigger) return a.moving || b.moving;
+    return a.dynamic || b.dynamic;
+}
+
+ColliderState* ColliderAt(const btCollisionObject* object, int index) {
+    if (const BodyState* b = BodyOf(object)) {
+        if (index >= 0 && index < static_cast<int>(b->compoundIndex.size())) return b->compoundIndex[index];
+        return b->compoundIndex.size() == 1 ? b->compoundIndex[0] : nullptr;
+    }
+    return ColliderOf(object);
+}
+
+void InstallCollisionFilter(btCollisionDispatcher& dispatcher) {
+    dispatcher.setNearCallback(&NearCallback);
+    static const bool installed = [] {
+        gContactAddedCallback = &CombineMaterials;
+        gCompoundChildShapePairCallback = &ChildShapesCollide;
+        gCompoundCompoundChildShapePairCallback = &ChildShapesCollide;
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace wc::bullet

@@ -1,0 +1,18 @@
+#include "platform/physics/bullet/PhysicsSettings.h"
+
+#include "platform/physics/Physics.h"
+
+namespace wc::bullet {
+
+PhysicsSettings::PhysicsSettings() : gravity(Physics::kDefaultGravity) {
+    matrix.fill(~0u);
+    names[0] = "Default";
+    names[Physics::kIgnoreRaycastLayer] = "IgnoreRaycast";
+}
+
+PhysicsSettings& PhysicsSettings::Get() {
+    static PhysicsSettings settings;
+    return settings;
+}
+
+} // namespace wc::bullet

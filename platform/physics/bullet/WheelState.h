@@ -1,0 +1,30 @@
+#pragma once
+#include <LinearMath/btTransform.h>
+
+#include "platform/core/Object.h"
+#include "platform/physics/WheelHit.h"
+
+namespace wc {
+class WheelCollider;
+class Collider;
+}
+
+namespace wc::bullet {
+
+struct BodyState;
+
+struct WheelState {
+    WheelCollider* wheel = nullptr;
+    BodyState* body = nullptr;
+    bool pending = true;
+    // The wheel object's pose in the body object's frame (refreshed every step).
+    btTransform local = btTransform::getIdentity();
+    float omega = 0;            // spin, rad/s
+    float spin = 0;             // angle, rad
+    float suspensionLength = 0; // hard point to wheel centre
+    bool grounded = false;
+    WheelHit hit;
+    Ref<Collider> ground;
+};
+
+} // namespace wc::bullet

@@ -1,0 +1,86 @@
+#include "platform/ui/UIRect.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflect.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/ui/Canvas.h"
+
+namespace wc {
+
+void UIRect::Reflect(Reflector& r) {
+    r.Field("anchorMin", anchorMin);
+    r.Field("anchorMax", anchorMax);
+    r.Field("pivot", pivot);
+    r.Field("anchoredPosition", anchoredPosition);
+    r.Field("sizeDelta", sizeDelta);
+}
+
+void UIRect::SetAnchor(Vec2 p) {
+    anchorMin = anchorMax = pivot = p;
+}
+
+void UIRect::Stretch(float inset) {
+    anchorMin = {0, 0};
+    anchorMax = {1, 1};
+    pivot = {0.5f, 0.5f};
+    anchoredPosition = Vec2::zero();
+    sizeDelta = {-2 * inset, -2 * inset};
+}
+
+Canvas* UIRect::canvas() const { return GetComponentInParent<Canvas>(true); }
+
+float UIRect::scaleFactor() const {
+    const Canvas* c = canvas();
+    return c ? c->scaleFactor() : 1.0f;
+}
+
+ScreenRect UIRect::canvasRect() {
+    if (const Canvas* own = GetComponent<Canvas>()) return ScreenRect{Vec2::zero(), own->size()};
+    ScreenRect parent{Vec2::zero(), canvas() ? canvas()->size() : Vec2::zero()};
+    if (Transform* p = transform().parent())
+        if (auto* parentRect = p->gameObject().GetComponent<UIRect>()) parent = parentRect->canvasRect();
+    SyncWithTransform(parent);
+
+    const Vec2 ps = parent.size();
+    const Vec2 aMin{parent.min.x + ps.x * anchorMin.x, parent.min.y + ps.y * anchorMin.y};
+    const Vec2 aMax{parent.min.x + ps.x * anchorMax.x, parent.min.y + ps.y * anchorMax.y};
+    const Vec3 scale = transform().localScale();
+    const Vec2 size{(aMax.x - aMin.x + sizeDelta.x) * scale.x, (aMax.y - aMin.y + sizeDelta.y) * scale.y};
+    const Vec2 pivotAt{aMin.x + (aMax.x - aMin.x) * pivot.x + anchoredPosition.x,
+                       aMin.y + (aMax.y - aMin.y) * pivot.y + anchoredPosition.y};
+    const Vec2 min{pivotAt.x - size.x * pivot.x, pivotAt.y - size.y * pivot.y};
+    return ScreenRect{min, min + size};
+}
+
+void UIRect::SyncWithTransform(const ScreenRect& parent) {
+    // The transform's local position is the pivot relative to the parent's pivot; the anchored position
+    // is the pivot relative to the anchors. They differ by where the anchors sit in the parent.
+    Vec2 parentPivot{0.5f, 0.5f};
+    if (Transform* p = transform().parent())
+        if (auto* parentRect = p->gameObject().GetComponent<UIRect>())
+            if (!p->gameObject().GetComponent<Canvas>()) parentPivot = parentRect->pivot;
+    const Vec2 ps = parent.size();
+    const Vec2 anchorRef{ps.x * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x - parentPivot.x),
+                         ps.y * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y - parentPivot.y)};
+    Transform& t = transform();
+    const Vec3 local = t.localPosition();
+    if (hasWritten_ && !(local == writtenLocalPosition_))
+        anchoredPosition = Vec2{local.x - anchorRef.x, local.y - anchorRef.y};
+    const Vec3 wanted{anchorRef.x + anchoredPosition.x, anchorRef.y + anchoredPosition.y, local.z};
+    if (!(wanted == local)) t.SetLocalPosition(wanted);
+    writtenLocalPosition_ = wanted;
+    hasWritten_ = true;
+}
+
+ScreenRect UIRect::screenRect() {
+    const ScreenRect c = canvasRect();
+    const float s = scaleFactor();
+    return ScreenRect{c.min * s, c.max * s};
+}
+
+bool UIRect::Contains(Vec2 screenPoint) { return screenRect().Contains(screenPoint); }
+
+WC_REGISTER_COMPONENT(UIRect)
+
+} // namespace wc

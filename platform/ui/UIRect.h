@@ -1,0 +1,50 @@
+#pragma once
+// The layout rectangle of a widget: anchors on the parent's rectangle (0..1 each way), a pivot inside
+// its own rectangle, the pivot's offset from the anchors and the size beyond the anchors, all in canvas
+// units (the canvas scales them to pixels). The transform's local position is kept in step with the
+// anchored position, so code that moves a panel through its transform (a sliding stunt panel) moves the
+// rectangle too.
+#include "platform/core/Component.h"
+#include "platform/math/Vec2.h"
+#include "platform/math/Vec3.h"
+#include "platform/ui/ScreenRect.h"
+
+namespace wc {
+
+class Canvas;
+
+class UIRect final : public Component {
+    WC_COMPONENT(UIRect)
+public:
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition;
+    Vec2 sizeDelta{100, 100};
+
+    void Reflect(Reflector& r) override;
+
+    // Anchors and pivot at one point of the parent (0..1 each), e.g. (1, 0) for the bottom-right corner.
+    void SetAnchor(Vec2 anchorAndPivot);
+    // Anchors at the parent's corners: the rectangle follows the parent's size, inset by `inset`.
+    void Stretch(float inset = 0);
+
+    // The rectangle in canvas units, relative to the canvas's bottom-left corner.
+    ScreenRect canvasRect();
+    // The rectangle in screen pixels.
+    ScreenRect screenRect();
+    // Hit test in screen pixels (origin bottom-left).
+    bool Contains(Vec2 screenPoint);
+    // The canvas this rectangle lies on (nullptr when there is none above it).
+    Canvas* canvas() const;
+    // Canvas units to pixels.
+    float scaleFactor() const;
+
+private:
+    // Takes a position written to the transform since the last layout, then writes the anchored one back.
+    void SyncWithTransform(const ScreenRect& parent);
+    Vec3 writtenLocalPosition_;
+    bool hasWritten_ = false;
+};
+
+} // namespace wc

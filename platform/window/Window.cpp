@@ -1,0 +1,216 @@
+#include "platform/window/Window.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+#include <stdexcept>
+#include <string>
+
+#include "platform/audio/AudioDevice.h"
+#include "platform/core/Log.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/ScreenCapture.h"
+#include "platform/ui/CanvasRenderer.h"
+#include "platform/window/DebugInspector.h"
+#include "platform/window/ImGuiPainter.h"
+#include "platform/window/Screen.h"
+#include "platform/window/SdlInput.h"
+
+#ifndef WC_FONT_DIR
+#define WC_FONT_DIR "/usr/share/fonts/truetype/dejavu"
+#endif
+
+namespace wc {
+namespace {
+
+Window*& Current() {
+    static Window* w = nullptr;
+    return w;
+}
+
+// Glyphs baked for the UI: Latin with its accents (ç, ã, ú, º), punctuation, arrows and the symbols the
+// buttons use (◀ ▶ ▼ ⚙).
+const ImWchar kGlyphs[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x2027, 0x20AC, 0x20AC, 0x2190, 0x21FF, 0x25A0, 0x25FF, 0x2600, 0x26FF, 0};
+// UI text is drawn from two bakes of the font, picked by size, so it stays sharp small and large.
+constexpr float kSmallBake = 26;
+constexpr float kLargeBake = 64;
+constexpr float kInspectorFont = 16;
+
+ImFont* AddFont(const std::string& file, float size) {
+    ImGuiIO& io = ImGui::GetIO();
+    ImFontConfig cfg;
+    cfg.OversampleH = 2;
+    cfg.OversampleV = 1;
+    ImFont* f = io.Fonts->AddFontFromFileTTF(file.c_str(), size, &cfg, kGlyphs);
+    if (!f) Log::Warning("font " + file + " is missing: UI text falls back to the built-in font without accents");
+    return f;
+}
+
+} // namespace
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext gl = nullptr;
+    std::unique_ptr<Renderer> renderer;
+    bool imgui = false;
+    UiFonts fonts;
+    DebugInspector inspector;
+    SdlInput input;
+    bool audio = false;
+    int width = 0, height = 0;
+
+    void UpdateSize() {
+        SDL_GL_GetDrawableSize(window, &width, &height);
+        Screen::SetSize(width, height);
+    }
+};
+
+Window::Window() : impl_(std::make_unique<Impl>()) {}
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
+    if (Current()) throw std::logic_error("a window is already open");
+    // Touches must not arrive twice: fingers are read as fingers, and the mouse is made a finger here.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0)
+        throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError() +
+                                 " (is there a display? without one, run under xvfb-run or use --headless)");
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+    std::unique_ptr<Window> w(new Window());
+    Impl& d = *w->impl_;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
+    d.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    if (!d.window) {
+        const std::string why = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+        throw std::runtime_error("cannot open a window: " + why);
+    }
+    d.gl = SDL_GL_CreateContext(d.window);
+    if (!d.gl) {
+        const std::string why = SDL_GetError();
+        SDL_DestroyWindow(d.window);
+        d.window = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+        throw std::runtime_error("OpenGL 3.3 core is not available here: " + why);
+    }
+    SDL_GL_MakeCurrent(d.window, d.gl);
+    if (epoxy_gl_version() < 33) throw std::runtime_error("OpenGL 3.3 is needed, this driver offers " + std::to_string(epoxy_gl_version()));
+    SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+    d.UpdateSize();
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(d.window), &ddpi, nullptr, nullptr) == 0) Screen::SetDpi(ddpi);
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    d.imgui = true;
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    ImGui::StyleColorsDark();
+    const std::string dir = WC_FONT_DIR;
+    // The first font added is ImGui's default: the inspector's.
+    AddFont(dir + "/DejaVuSans.ttf", kInspectorFont);
+    d.fonts.regularSmall = AddFont(dir + "/DejaVuSans.ttf", kSmallBake);
+    d.fonts.regularLarge = AddFont(dir + "/DejaVuSans.ttf", kLargeBake);
+    d.fonts.boldSmall = AddFont(dir + "/DejaVuSans-Bold.ttf", kSmallBake);
+    d.fonts.boldLarge = AddFont(dir + "/DejaVuSans-Bold.ttf", kLargeBake);
+    if (io.Fonts->Fonts.empty()) io.Fonts->AddFontDefault();
+    // ImGui's own GL backend (built into the library, with its own function loader) draws the lists.
+    ImGui_ImplSDL2_InitForOpenGL(d.window, d.gl);
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+
+    d.renderer = std::make_unique<Renderer>();
+    if (o.audio) {
+        AudioDevice::Open();
+        d.audio = true;
+    }
+    Current() = w.get();
+    return w;
+}
+
+Window::~Window() {
+    Impl& d = *impl_;
+    if (d.audio) AudioDevice::Close();
+    d.input.CloseGamepad();
+    if (d.gl) SDL_GL_MakeCurrent(d.window, d.gl);
+    d.renderer.reset();
+    if (d.imgui) {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext();
+    }
+    if (d.gl) SDL_GL_DeleteContext(d.gl);
+    if (d.window) SDL_DestroyWindow(d.window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+    if (Current() == this) Current() = nullptr;
+}
+
+Window* Window::current() { return Current(); }
+
+bool Window::PollEvents() {
+    Impl& d = *impl_;
+    bool open = true;
+    SDL_Event e;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(d.window, &ww, &wh);
+    while (SDL_PollEvent(&e)) {
+        ImGui_ImplSDL2_ProcessEvent(&e);
+        if (e.type == SDL_QUIT) open = false;
+        if (e.type == SDL_WINDOWEVENT) {
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                d.UpdateSize();
+                SDL_GetWindowSize(d.window, &ww, &wh);
+            }
+        }
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F1 && !e.key.repeat) d.inspector.visible = !d.inspector.visible;
+        const ImGuiIO& io = ImGui::GetIO();
+        const bool uiMouse = d.inspector.visible && io.WantCaptureMouse;
+        const bool uiKeys = d.inspector.visible && io.WantTextInput;
+        const float px = ww > 0 ? static_cast<float>(d.width) / ww : 1.0f;
+        const float py = wh > 0 ? static_cast<float>(d.height) / wh : 1.0f;
+        d.input.Feed(e, px, py, d.width, d.height, uiMouse, uiKeys);
+    }
+    return open;
+}
+
+void Window::Render(Scene* scene) {
+    Impl& d = *impl_;
+    d.UpdateSize();
+    d.renderer->Render(scene, d.width, d.height);
+
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    const ImGuiIO& io = ImGui::GetIO();
+    if (scene) {
+        ImGuiPainter painter(*ImGui::GetBackgroundDrawList(), d.fonts, d.renderer->cache(), static_cast<float>(d.height),
+                             io.DisplayFramebufferScale.x, io.DisplayFramebufferScale.y);
+        CanvasRenderer::Paint(*scene, painter);
+    }
+    d.inspector.Draw(scene);
+    ImGui::Render();
+    d.renderer->BindFrame();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    d.renderer->Present(d.width, d.height);
+    SDL_GL_SwapWindow(d.window);
+}
+
+bool Window::SaveScreenshot(const std::filesystem::path& png) { return ScreenCapture::SavePng(impl_->renderer->ReadFrame(), png); }
+
+int Window::width() const { return impl_->width; }
+int Window::height() const { return impl_->height; }
+void Window::SetInspectorVisible(bool visible) { impl_->inspector.visible = visible; }
+bool Window::inspectorVisible() const { return impl_->inspector.visible; }
+const RenderStats& Window::stats() const { return impl_->renderer->stats(); }
+Renderer& Window::renderer() { return *impl_->renderer; }
+
+} // namespace wc

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "PhysicsFixture.h"
+#include "platform/core/Log.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/MeshCollider.h"
+
+namespace wc {
+namespace {
+
+using test::EventLog;
+using ColliderTest = test::PhysicsFixture;
+
+TEST_F(ColliderTest, ATriggerReportsOneEnterStaysWhileInsideAndOneExit) {
+    GameObject& zone = scene().CreateGameObject("Zone");
+    auto* trigger = zone.AddComponent<BoxCollider>();
+    trigger->SetSize({2, 2, 2});
+    trigger->SetIsTrigger(true);
+    auto* zoneLog = zone.AddComponent<EventLog>();
+    GameObject& ball = Ball({-3, 0, 0}, 0.25f);
+    auto* ballLog = ball.AddComponent<EventLog>();
+    Body(ball).SetUseGravity(false);
+    Body(ball).SetVelocity({5, 0, 0});
+    // 6 m at 5 m/s: through the 2.5 m the ball overlaps the zone and out again.
+    Steps(60);
+    EXPECT_EQ(zoneLog->enters, 1);
+    EXPECT_EQ(zoneLog->exits, 1);
+    EXPECT_NEAR(zoneLog->stays, 2.5f / (5 * dt), 2);
+    EXPECT_EQ(zoneLog->lastOther, ball.GetComponent<SphereCollider>());
+    EXPECT_EQ(ballLog->enters, 1) << "the body's side hears it too";
+    EXPECT_EQ(ballLog->exits, 1);
+    EXPECT_EQ(ballLog->collisions, 0) << "triggers never collide";
+    EXPECT_NEAR(Body(ball).velocity().x, 5, 1e-4f) << "and never push";
+}
+
+TEST_F(ColliderTest, ATriggerWhoseColliderGoesAwayReportsTheExit) {
+    GameObject& zone = scene().CreateGameObject("Zone");
+    zone.AddComponent<BoxCollider>()->SetIsTrigger(true);
+    auto* log = zone.AddComponent<EventLog>();
+    GameObject& ball = Ball({0, 0, 0}, 0.25f);
+    Body(ball).SetUseGravity(false);
+    Steps(2);
+    ASSERT_EQ(log->enters, 1);
+    ball.SetActive(false);
+    Steps(1);
+    EXPECT_EQ(log->exits, 1);
+}
+
+TEST_F(ColliderTest, ACollisionEnterCarriesTheImpactSpeedOnce) {
+    GameObject& ground = Ground();
+    auto* groundLog = ground.AddComponent<EventLog>();
+    GameObject& ball = Ball({0, 5.5f, 0});  // bottom 5 m above the ground
+    auto* log = ball.AddComponent<EventLog>();
+    Steps(150);
+    ASSERT_EQ(log->collisions, 1);
+    const float impact = std::sqrt(2 * 9.81f * 5);
+    EXPECT_NEAR(log->last.relativeVelocity.magnitude(), impact, impact * 0.02f);
+    EXPECT_GT(log->last.relativeVelocity.y, 0) << "the ground comes up at the ball";
+    EXPECT_EQ(log->last.gameObject, &ground);
+    EXPECT_EQ(log->last.rigidbody, nullptr);
+    ASSERT_FALSE(log->last.contacts.empty());
+    EXPECT_NEAR(log->last.contacts[0].normal.y, 1, 1e-3f);
+    EXPECT_GT(log->last.impulse.y, 0);
+    EXPECT_EQ(groundLog->collisions, 1);
+    EXPECT_EQ(groundLog->last.rigidbody, &Body(ball));
+}
+
+TEST_F(ColliderTest, ChildCollidersFormOneBodyAndItsObjectHearsTheirCollisions) {
+    Ground();
+    GameObject& root = scene().CreateGameObject("Bike");
+    root.transform().SetPosition({0, 1, 0});
+    auto* rootLog = root.AddComponent<EventLog>();
+    for (float z : {-1.0f, 1.0f}) {
+        GameObject& wheel = scene().CreateGameObject("Wheel", &root.transform());
+        wheel.transform().SetLocalPosition({0, -0.6f, z});
+        wheel.AddComponent<SphereCollider>()->SetRadius(0.4f);
+    }
+    auto* frontLog = root.transform().GetChild(1)->gameObject().AddComponent<EventLog>();
+    RigidBody& rb = *root.AddComponent<RigidBody>();
+    rb.SetMass(100);
+    EXPECT_NEAR(rb.centerOfMass().y, -0.6f, 1e-5f);
+    EXPECT_NEAR(rb.centerOfMass().z, 0, 1e-5f);
+    Steps(100);
+    EXPECT_EQ(rootLog->collisions, 2) << "one per wheel";
+    EXPECT_EQ(frontLog->collisions, 1);
+    EXPECT_EQ(frontLog->last.contacts[0].thisCollider, root.transform().GetChild(1)->gameObject().GetComponent<Collider>());
+    EXPECT_NEAR(root.transform().position().y, 1.0f, 0.02f) << "rests on both wheels";
+    EXPECT_LT(Quat::Angle(root.transform().rotation(), Quat::identity()), 1.0f);
+    EXPECT_EQ(root.transform().GetChild(0)->gameObject().GetComponent<Collider>()->attachedRigidbody(), &rb);
+}
+
+TEST_F(ColliderTest, DynamicFrictionSetsHowFarABoxSlides) {
+    auto ice = std::make_shared<PhysicMaterial>();
+    ice->dynamicFriction = 0.2f;
+    ice->staticFriction = 0.2f;
+    Ground().GetComponent<Collider>()->SetMaterial(ice);
+    GameObject& box = Box({0, 0.5f, 0});
+    box.GetComponent<Collider>()->SetMaterial(ice);
+    Steps(20);
+    Body(box).SetVelocity({4, 0, 0});
+    Steps(250);
+    const float expected = 4 * 4 / (2 * 0.2f * 9.81f);
+    EXPECT_NEAR(box.transform().position().x, expected, expected * 0.05f);
+
+    // Written mid-game, the material's new value holds from the next step.
+    ice->dynamicFriction = 0.5f;
+    const float x = box.transform().position().x;
+    Body(box).SetVelocity({4, 0, 0});
+    Steps(250);
+    const float rubber = 4 * 4 / (2 * ((0.5f + 0.5f) / 2) * 9.81f);
+    EXPECT_NEAR(box.transform().position().x - x, rubber, rubber * 0.05f);
+}
+
+TEST_F(ColliderTest, StaticFrictionHoldsABoxOnASlopeThatDynamicFrictionWouldNot) {
+    for (float staticFriction : {0.6f, 0.2f}) {
+        auto surface = std::make_shared<PhysicMaterial>();
+        surface->staticFriction = staticFriction;
+        surface->dynamicFriction = 0.1f;
+        GameObject& slope = scene().CreateGameObject("Slope");
+        slope.transform().SetRotation(Quat::Euler(0, 0, 20));  // tan 20 deg = 0.36
+        slope.AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+        slope.GetComponent<Collider>()->SetMaterial(surface);
+        GameObject& box = Box(slope.transform().TransformPoint({0, 1.0f, 0}), {1, 1, 1});
+        box.transform().SetRotation(slope.transform().rotation());
+        box.GetComponent<Collider>()->SetMaterial(surface);
+        const Vec3 start = box.transform().position();
+        Steps(60);
+        const float slid = Vec3::Distance(box.transform().position(), start);
+        if (staticFriction > 0.36f) EXPECT_LT(slid, 0.05f) << "static " << staticFriction;
+        else EXPECT_GT(slid, 0.5f) << "static " << staticFriction;
+        scene().Destroy(slope);
+        scene().Destroy(box);
+    }
+}
+
+TEST_F(ColliderTest, BouncinessKeepsTheReboundSpeed) {
+    auto bouncy = std::make_shared<PhysicMaterial>();
+    bouncy->bounciness = 0.8f;
+    bouncy->bounceCombine = PhysicMaterialCombine::Maximum;
+    Ground();
+    GameObject& ball = Ball({0, 2.5f, 0});
+    ball.GetComponent<Collider>()->SetMaterial(bouncy);
+    float top = 0;
+    bool bounced = false;
+    for (int i = 0; i < 150; ++i) {
+        const float vy = Body(ball).velocity().y;
+        Steps(1);
+        if (vy < 0 && Body(ball).velocity().y > 0) bounced = true;
+        if (bounced) top = std::max(top, ball.transform().position().y - 0.5f);
+        if (bounced && Body(ball).velocity().y < 0) break;
+    }
+    ASSERT_TRUE(bounced);
+    EXPECT_NEAR(top, 2.0f * 0.8f * 0.8f, 0.15f);
+}
+
+TEST_F(ColliderTest, AStaticTriangleMeshCarriesBodiesAndAnswersRays) {
+    GameObject& road = scene().CreateGameObject("Road");
+    auto* mesh = road.AddComponent<MeshCollider>();
+    ASSERT_TRUE(mesh->SetMesh({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}}, {0, 2, 1, 0, 3, 2}));
+    GameObject& ball = Ball({0, 2, 0});
+    Steps(100);
+    EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.02f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({3, 5, 3}, Vec3::down(), hit));
+    EXPECT_EQ(hit.collider, mesh);
+    EXPECT_NEAR(hit.distance, 5, 1e-4f);
+
+    LogCapture log;
+    EXPECT_FALSE(mesh->SetMesh({{0, 0, 0}}, {0, 1, 2}));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "outside its 1 vertices"));
+    EXPECT_TRUE(Physics::Raycast({3, 5, 3}, Vec3::down(), hit)) << "the refused mesh changed nothing";
+}
+
+TEST_F(ColliderTest, ADisabledColliderLetsBodiesThroughUntilEnabledAgain) {
+    GameObject& ground = Ground();
+    ground.GetComponent<Collider>()->SetEnabled(false);
+    GameObject& ball = Ball({0, 1, 0});
+    Steps(30);
+    EXPECT_LT(ball.transform().position().y, 0);
+    ground.GetComponent<Collider>()->SetEnabled(true);
+    ball.transform().SetPosition({0, 1, 0});
+    Steps(60);
+    EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.02f);
+}
+
+TEST_F(ColliderTest, ABadShapeIsReportedAndLeftOut) {
+    LogCapture log;
+    GameObject& g = scene().CreateGameObject("Broken");
+    g.AddComponent<CapsuleCollider>()->SetRadius(-1);
+    Steps(1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Broken: CapsuleCollider has no shape: the radius must be above zero"));
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, Vec3::down(), 10));
+}
+
+TEST_F(ColliderTest, BoundsFollowTheShapeInTheWorld) {
+    GameObject& box = Box({1, 2, 3}, {2, 4, 6});
+    Body(box).SetKinematic(true);
+    const Bounds b = box.GetComponent<Collider>()->bounds();
+    EXPECT_NEAR(b.center().x, 1, 1e-4f);
+    EXPECT_NEAR(b.extents().y, 2, 0.05f);
+    EXPECT_NEAR(b.extents().z, 3, 0.05f);
+}
+
+} // namespace
+} // namespace wc
