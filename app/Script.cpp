@@ -152,7 +152,8 @@ Script ParseScript(const Json& j, const std::string& source) {
     StepReader r{j, source};
     if (j.contains("scene")) s.scene = r.Text("scene");
     if (j.contains("seed")) {
-        if (!j["seed"].is_number_unsigned() || j["seed"].get<unsigned long long>() > UINT32_MAX)
+        const Json& seed = j["seed"];
+        if (!seed.is_number_integer() || seed.get<long long>() < 0 || seed.get<long long>() > UINT32_MAX)
             throw ScriptError(source + ": \"seed\" must be a whole number from 0 to 4294967295");
         s.seed = j["seed"].get<std::uint32_t>();
     }

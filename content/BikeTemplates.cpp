@@ -73,6 +73,10 @@ GameObject& MakeWheel(GameObject& root, const std::string& name, const Json& w, 
     sphere->SetMaterial(std::move(material));
     auto* joint = wheel.AddComponent<ConfigurableJoint>();
     joint->SetConnectedBody(&body);
+    // The axle's place on the chassis is fixed: the riding step re-bases the joint's axes every step to
+    // steer, and an anchor found afresh each time would let the wheel creep up into the frame.
+    joint->SetAutoConfigureConnectedAnchor(false);
+    joint->SetConnectedAnchor(wheel.transform().localPosition());
     joint->SetAxis(Vec3::right());
     joint->SetXMotion(ConfigurableJointMotion::Locked);
     joint->SetYMotion(ConfigurableJointMotion::Locked);

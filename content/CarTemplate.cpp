@@ -18,6 +18,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/render/Material.h"
 
 namespace wc {
 namespace {
@@ -155,6 +156,9 @@ void BuildCar(GameObject& root) {
     root.name = "Car";
     Scene& scene = root.scene();
     const BikeMaterials materials = MakeBikeMaterials(Section(data, "materials"), kFile);
+    // Glass lets the driver be seen.
+    for (const auto& [name, material] : materials)
+        if (material->color.a < 1) material->transparent = true;
 
     const Json& bodyData = Section(data, "body");
     auto* body = root.AddComponent<RigidBody>();

@@ -147,6 +147,8 @@ void BuildRider(GameObject& root) {
     Transform* bag = FindPart(root.transform(), bagName);
     if (!bag) Fail("bag", "no part named \"" + bagName + "\"");
     rider->bag = &bag->gameObject();
+    // No delivery runs when the game starts; the phone shows the bag for one.
+    bag->gameObject().SetActive(data.value("bagShownAtStart", false));
 
     if (data.contains("controller"))
         ApplyFields(*rider, data.at("controller"), DataSource{kFile, "Rider"});

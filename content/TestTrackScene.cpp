@@ -1,5 +1,7 @@
 // The test track: a long flat straight, a turning pad, a ramp, a wall and a slope, with the selected bike
 // at the start. Scenario tests and benchmarks ride here; players can too ("--scene TestTrack").
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -15,7 +17,9 @@
 #include "platform/core/Json.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
-#include "platform/core/TypeRegistry.h"
+#include "platform/physics/CollisionMesh.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
@@ -56,6 +60,45 @@ std::map<std::string, std::shared_ptr<Material>> Materials(const Json& list) {
     return made;
 }
 
+// The track collides with its own triangles: long thin boxes give poor contacts and ray hits, while on
+// flat triangles the wheels roll and the rays land exactly.
+std::shared_ptr<CollisionMesh> CollisionFrom(const Mesh& mesh) {
+    auto c = std::make_shared<CollisionMesh>();
+    c->name = mesh.name;
+    c->vertices = mesh.vertices;
+    c->indices.assign(mesh.indices.begin(), mesh.indices.end());
+    return c;
+}
+
+void BuildGround(Scene& s, const Json& g, const std::map<std::string, std::shared_ptr<Material>>& materials) {
+    const Vec2 size = Read<Vec2>(g, "size", "ground");
+    const float tile = Read<float>(g, "tile", "ground");
+    GameObject& ground = s.CreateGameObject("Ground");
+    ground.transform().SetPosition(Read<Vec3>(g, "center", "ground"));
+    auto* renderer = ground.AddComponent<MeshRenderer>();
+    renderer->mesh = MeshBuilder::Plane(size, 1);
+    renderer->isStatic = true;
+    const std::string material = Read<std::string>(g, "material", "ground");
+    auto it = materials.find(material);
+    if (it == materials.end()) throw DataError(std::string(kFile) + ": ground: unknown material \"" + material + "\"");
+    renderer->sharedMaterials = {it->second};
+    // Flat squares of `tile` metres. The wheels feel every seam between triangles as a tiny bump, so the
+    // tiles are as large as the ground allows.
+    const int nx = std::max(1, static_cast<int>(std::ceil(size.x / tile)));
+    const int nz = std::max(1, static_cast<int>(std::ceil(size.y / tile)));
+    auto c = std::make_shared<CollisionMesh>();
+    c->name = "GroundGrid";
+    for (int z = 0; z <= nz; ++z)
+        for (int x = 0; x <= nx; ++x)
+            c->vertices.push_back({-size.x / 2 + size.x * x / nx, 0, -size.y / 2 + size.y * z / nz});
+    for (int z = 0; z < nz; ++z)
+        for (int x = 0; x < nx; ++x) {
+            const int a = z * (nx + 1) + x, b = a + 1, d = a + nx + 1, e = d + 1;
+            c->indices.insert(c->indices.end(), {a, d, b, b, d, e});
+        }
+    ground.AddComponent<MeshCollider>()->SetSharedMesh(c);
+}
+
 void BuildBlock(Scene& s, const Json& b, const std::map<std::string, std::shared_ptr<Material>>& materials) {
     const std::string name = Read<std::string>(b, "name", "blocks");
     const std::string where = "blocks/" + name;
@@ -70,11 +113,7 @@ void BuildBlock(Scene& s, const Json& b, const std::map<std::string, std::shared
     auto it = materials.find(material);
     if (it == materials.end()) throw DataError(std::string(kFile) + ": " + where + ": unknown material \"" + material + "\"");
     renderer->sharedMaterials = {it->second};
-    if (b.value("solid", true)) {
-        // Made by its registered name, as data files make components.
-        Component* box = g.AddComponent(*TypeRegistry::Find("BoxCollider"));
-        ApplyFields(*box, Json{{"size", b.at("size")}}, DataSource{kFile, where});
-    }
+    if (b.value("solid", true)) g.AddComponent<MeshCollider>()->SetSharedMesh(CollisionFrom(*renderer->mesh));
 }
 
 void BuildTestTrack(SceneBuilder& b) {
@@ -82,6 +121,7 @@ void BuildTestTrack(SceneBuilder& b) {
     b.Step([rig](Scene& s) {
         const Json data = LoadAsset(kFile);
         const auto materials = Materials(data.at("materials"));
+        BuildGround(s, data.at("ground"), materials);
         for (const Json& block : data.at("blocks")) BuildBlock(s, block, materials);
         GameObject& start = s.CreateGameObject("SpawnPoint");
         start.transform().SetPosition(Read<Vec3>(data.at("start"), "position", "start"));

@@ -132,20 +132,33 @@ Text& Label(Scene& scene, GameObject& parent, const Reader& r, const std::string
     return *t;
 }
 
+// "key" is one key name or a list of them ("W" and "UpArrow" both hold the throttle); the gamepad
+// button goes with the first.
 void Bindings(const Reader& r, GameObject& g) {
     if (!r.Has("key") && !r.Has("gamepad")) return;
-    auto* b = g.AddComponent<InputBinding>();
-    b->key = r.String("key");
-    b->gamepadButton = r.String("gamepad");
-    try {
-        if (!b->key.empty()) FromName(b->key);
-    } catch (const std::exception& e) {
-        r.Fail("key", e.what());
+    std::vector<std::string> keys;
+    if (r.Has("key") && r.json()["key"].is_array()) {
+        for (const Json& k : r.json()["key"]) {
+            if (!k.is_string()) r.Fail("key", "expected key names, got " + r.json()["key"].dump());
+            keys.push_back(k.get<std::string>());
+        }
+    } else {
+        keys.push_back(r.String("key"));
     }
-    try {
-        if (!b->gamepadButton.empty()) GamepadButtonFromName(b->gamepadButton);
-    } catch (const std::exception& e) {
-        r.Fail("gamepad", e.what());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        auto* b = g.AddComponent<InputBinding>();
+        b->key = keys[i];
+        if (i == 0) b->gamepadButton = r.String("gamepad");
+        try {
+            if (!b->key.empty()) FromName(b->key);
+        } catch (const std::exception& e) {
+            r.Fail("key", e.what());
+        }
+        try {
+            if (!b->gamepadButton.empty()) GamepadButtonFromName(b->gamepadButton);
+        } catch (const std::exception& e) {
+            r.Fail("gamepad", e.what());
+        }
     }
 }
 

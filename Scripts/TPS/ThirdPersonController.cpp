@@ -56,13 +56,6 @@ void Show(const Ref<GameObject>& object, bool visible) {
 Vec3 Flat(Vec3 v) { return Vec3{v.x, 0, v.z}.normalized(); }
 } // namespace
 
-void Manobra::Reflect(Reflector& r) {
-    r.Field("canLHand", canLHand);
-    r.Field("canRHand", canRHand);
-    r.Field("canLFoot", canLFoot);
-    r.Field("canRFoot", canRFoot);
-}
-
 void ThirdPersonController::Reflect(Reflector& r) {
     r.Field("velocity", velocity);
     r.Field("sprintAdittion", sprintAdittion);
@@ -162,8 +155,8 @@ void ThirdPersonController::HandleInputs() {
         if (a) {
             a->SetBool("run", inputVertical != 0 || inputHorizontal != 0);
             a->SetBool("sprint", isSprinting);
+            a->SetBool("air", false);
         }
-        if (a) a->SetBool("air", false);
         return;
     }
     const Vec3 origin = transform().position() + Vec3::up() * kAirProbeLift;

@@ -96,13 +96,15 @@ void ThirdPersonController::EnableRagdoll() {
 
 void ThirdPersonController::DisableRagdoll() {
     Animator* a = animator.get();
+    // First, so that the probe for the ground below finds the world and not his own limbs.
+    SetBoneCollision(rigidBodies, false);
     if (Transform* hips = a ? a->GetBoneTransform(HumanBone::Hips) : nullptr) {
         hips->SetParent(nullptr, true);
         Vec3 stand = hips->position();
-        // His feet go on the ground below where the hips lie, not at hip height in the air.
+        // His feet go on whatever lies below the hips (the road, a car's roof), not at hip height.
         RaycastHit hit;
-        if (Physics::Raycast(stand, Vec3::down(), hit, kStandProbeLength, Physics::DefaultRaycastLayers,
-                            QueryTriggerInteraction::Ignore))
+        if (Physics::Raycast(stand, Vec3::down(), hit, kStandProbeLength, Physics::AllLayers,
+                             QueryTriggerInteraction::Ignore))
             stand.y = hit.point.y;
         transform().SetPosition(stand);
         transform().SetRotation(Quat::Euler(0, hips->eulerAngles().y, 0));
@@ -110,7 +112,6 @@ void ThirdPersonController::DisableRagdoll() {
     }
     for (const auto& body : rigidBodies)
         if (RigidBody* rb = body.get()) rb->SetKinematic(true);
-    SetBoneCollision(rigidBodies, false);
     if (a) a->SetEnabled(true);
     if (CharacterController* capsule = cc.get()) capsule->SetEnabled(true);
     ragdolled = false;

@@ -40,11 +40,13 @@ CollisionFlags CharacterController::Move(Vec3 motion) {
 }
 
 ColliderShape CharacterController::shape() const {
+    // The capsule others see is a skin wider than the one Move sweeps, so a body the rider walks up to
+    // touches him (and hears of it) without being pushed.
     ColliderShape s;
     s.kind = ColliderShape::Kind::Capsule;
     s.center = center_;
-    s.radius = radius_;
-    s.height = std::max(height_, 2 * radius_);
+    s.radius = radius_ + skinWidth_;
+    s.height = std::max(height_, 2 * radius_) + 2 * skinWidth_;
     s.direction = 1;
     return s;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <epoxy/gl.h>
+#include <string>
 #include <vector>
 
 #include "platform/render/Mesh.h"
@@ -81,7 +82,13 @@ unsigned GpuCache::Upload(const Texture& texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
     if (anisotropy_ < 0) {
         anisotropy_ = 0;
-        if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy_);
+        // A software rasteriser (CI, a machine without a GPU) takes four times as long per frame with it.
+        const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string renderer = name ? name : "";
+        const bool software = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+                              renderer.find("SwiftShader") != std::string::npos;
+        if (!software && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
+            glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy_);
     }
     // Roads seen at a grazing angle stay sharp without shimmering.
     if (anisotropy_ > 1 && levels > 1) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(8.0f, anisotropy_));

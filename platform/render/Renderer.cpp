@@ -80,7 +80,7 @@ struct Renderer::Impl {
 
     void Collect(Scene& s);
     void DrawCamera(const Camera& cam, bool first, const Light* sun);
-    void DrawItems(const std::vector<const DrawItem*>& list, const glm::mat4& view, const glm::mat4& proj);
+    void DrawItems(const std::vector<const DrawItem*>& list);
 };
 
 void Renderer::Impl::Collect(Scene& s) {
@@ -109,7 +109,7 @@ void Renderer::Impl::Collect(Scene& s) {
     stats.staticBatches = static_cast<int>(batcher.batches().size());
 }
 
-void Renderer::Impl::DrawItems(const std::vector<const DrawItem*>& list, const glm::mat4& view, const glm::mat4& proj) {
+void Renderer::Impl::DrawItems(const std::vector<const DrawItem*>& list) {
     const Material* current = nullptr;
     glActiveTexture(GL_TEXTURE0);
     for (const DrawItem* item : list) {
@@ -137,8 +137,6 @@ void Renderer::Impl::DrawItems(const std::vector<const DrawItem*>& list, const g
         stats.triangles += sm.indexCount / 3;
     }
     glBindVertexArray(0);
-    (void)view;
-    (void)proj;
 }
 
 void Renderer::Impl::DrawCamera(const Camera& cam, bool first, const Light* sun) {
@@ -210,7 +208,7 @@ void Renderer::Impl::DrawCamera(const Camera& cam, bool first, const Light* sun)
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap.texture() : 0);
     glActiveTexture(GL_TEXTURE0);
-    DrawItems(opaque, view, proj);
+    DrawItems(opaque);
 
     if (cam.clearFlags == CameraClearFlags::Skybox) {
         glDepthMask(GL_FALSE);
@@ -239,7 +237,7 @@ void Renderer::Impl::DrawCamera(const Camera& cam, bool first, const Light* sun)
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        DrawItems(transparent, view, proj);
+        DrawItems(transparent);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
@@ -296,6 +294,8 @@ void Renderer::Present(int w, int h) {
     glBlitFramebuffer(0, 0, f.width(), f.height(), 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
+
+void Renderer::Finish() { glFinish(); }
 
 RgbImage Renderer::ReadFrame() const {
     const GlTarget& f = impl_->frame;

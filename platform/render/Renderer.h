@@ -29,6 +29,8 @@ public:
     void Present(int drawableWidth, int drawableHeight);
     // The frame picture as it was last finished (UI included once drawn).
     RgbImage ReadFrame() const;
+    // Waits until the GPU has drawn everything asked of it (for timing frames).
+    void Finish();
 
     const RenderStats& stats() const;
     GpuCache& cache();

@@ -14,9 +14,12 @@
 namespace wc {
 
 void StaticBatcher::Update(const std::vector<MeshRenderer*>& renderers) {
-    if (generation_ == MeshRenderer::staticGeneration() && count_ == renderers.size()) return;
+    // Which renderers are in: hiding one and showing another in the same frame changes it too.
+    std::uint64_t membership = renderers.size();
+    for (const MeshRenderer* r : renderers) membership = membership * 1099511628211ull + r->instanceId();
+    if (generation_ == MeshRenderer::staticGeneration() && membership_ == membership) return;
     generation_ = MeshRenderer::staticGeneration();
-    count_ = renderers.size();
+    membership_ = membership;
     batches_.clear();
 
     using Key = std::tuple<const Material*, int, int, bool, bool>;

@@ -33,7 +33,7 @@ public:
 
 private:
     std::uint64_t generation_ = 0;
-    std::size_t count_ = 0;
+    std::uint64_t membership_ = 0;
     std::vector<Batch> batches_;
 };
 

@@ -34,6 +34,8 @@ void DebugInspector::Draw(Scene* scene) {
     ImGui::End();
 }
 
+void DebugInspector::Select(GameObject* object) { selected_ = object; }
+
 void DebugInspector::Tree(GameObject& g) {
     ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
     if (g.transform().childCount() == 0) flags |= ImGuiTreeNodeFlags_Leaf;

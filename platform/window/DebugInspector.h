@@ -13,6 +13,8 @@ public:
     bool visible = false;
     // Draws the inspector window into the current ImGui frame.
     void Draw(Scene* scene);
+    // Shows this object's fields (as a click on it in the tree does).
+    void Select(GameObject* object);
 
 private:
     void Tree(GameObject& g);

@@ -210,6 +210,7 @@ int Window::width() const { return impl_->width; }
 int Window::height() const { return impl_->height; }
 void Window::SetInspectorVisible(bool visible) { impl_->inspector.visible = visible; }
 bool Window::inspectorVisible() const { return impl_->inspector.visible; }
+DebugInspector& Window::inspector() { return impl_->inspector; }
 const RenderStats& Window::stats() const { return impl_->renderer->stats(); }
 Renderer& Window::renderer() { return *impl_->renderer; }
 

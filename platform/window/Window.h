@@ -11,6 +11,7 @@
 
 namespace wc {
 
+class DebugInspector;
 class Scene;
 class Renderer;
 
@@ -44,6 +45,7 @@ public:
     int height() const;
     void SetInspectorVisible(bool visible);
     bool inspectorVisible() const;
+    DebugInspector& inspector();
     const RenderStats& stats() const;
     Renderer& renderer();
 

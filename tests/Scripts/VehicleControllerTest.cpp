@@ -41,6 +41,15 @@ protected:
     RigidBody* body = nullptr;
 };
 
+TEST_F(VehicleControllerTest, AParkedCarStaysWhereItStands) {
+    // The engine-off brake is released by the throttle path every frame, so nothing but the level
+    // ground holds a parked car: its weight has to sit evenly on its springs.
+    const Vec3 at = car->transform().position();
+    Frames(600);
+    EXPECT_LT(Vec3::Distance(car->transform().position(), at), 0.25f);
+    EXPECT_LT(car->speed, 0.5f);
+}
+
 TEST_F(VehicleControllerTest, EngineOffGivesNoTorqueAndNoBrakeAndAIDrivesWithoutIt) {
     car->ProvideInputs(1, 0, 0);
     Frames(2);
@@ -124,11 +133,12 @@ TEST_F(VehicleControllerTest, SpeedCountsVerticalMotionAndTheEngineStartsAndStop
     Frames(static_cast<int>(0.3f * clip * 60) + 2);
     EXPECT_TRUE(car->engineIsOn);
     Frames(60);
+    const float start = sound->engineAS->pitch;
     car->ToggleEngine();
     Frames(12);
     EXPECT_TRUE(car->engineIsOn) << "still on while the pitch falls";
+    EXPECT_NEAR(sound->engineAS->pitch, start + (0.8f - start) * 0.5f, 0.02f);
     Frames(14);
-    EXPECT_NEAR(sound->engineAS->pitch, 0.8f, 1e-3f);
     EXPECT_FALSE(sound->engineAS->isPlaying());
     Frames(static_cast<int>(0.4f * clip * 60) + 2);
     EXPECT_FALSE(car->engineIsOn);

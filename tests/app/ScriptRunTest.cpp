@@ -39,14 +39,20 @@ TEST_F(ScriptRunTest, SixtySecondsOfGameReplayToTheSameTraceByteForByte) {
         "scene": "Game", "seed": 7, "until": 60, "clock": "2026-12-23T18:30:00",
         "steps": [
           { "at": 1.0, "set": "store.Money", "value": 250 },
-          { "every": 0.5, "trace": ["store.Money", "store.Bike_Selected"] } ] })");
+          { "at": 0.5, "call": "ThirdPersonController.EnterBike" },
+          { "at": 2.0, "call": "MobileController.ToggleEngineButton" },
+          { "at": 3.0, "press": "MobileController.forward" },
+          { "at": 9.0, "release": "MobileController.forward" },
+          { "every": 0.5, "trace": ["store.Money", "store.Bike_Selected"] },
+          { "every": 0.5, "trace": ["MotoController.position", "MotoController.speed", "ThirdPersonController.position"] } ] })");
     auto a = Play(script, (dir_ / "a.jsonl").string(), (dir_ / "data-a").string());
     auto b = Play(script, (dir_ / "b.jsonl").string(), (dir_ / "data-b").string());
     ASSERT_EQ(a.status, 0) << a.output;
     ASSERT_EQ(b.status, 0) << b.output;
     const std::string traceA = test::ReadFile((dir_ / "a.jsonl").string());
     EXPECT_EQ(traceA, test::ReadFile((dir_ / "b.jsonl").string()));
-    EXPECT_EQ(std::count(traceA.begin(), traceA.end(), '\n'), 121);  // samples at 0, 0.5, ..., 60
+    EXPECT_EQ(std::count(traceA.begin(), traceA.end(), '\n'), 2 * 121);  // two samplers at 0, 0.5, ..., 60
+    EXPECT_NE(traceA.find(R"("MotoController.speed":)"), std::string::npos);
     EXPECT_NE(traceA.find(R"({"t":1.5,"values":{"store.Bike_Selected":null,"store.Money":250}})"), std::string::npos)
         << traceA.substr(0, 400);
 }

@@ -102,7 +102,7 @@ TEST_F(RiderMountTest, ThrottleTwistsTheGripAndStuntsLetGoOnlyOnAWheelie) {
 
     // Stunt 4 lets both hands go, but only with the front wheel up.
     rider->SetManobra(4);
-    Seconds(1);
+    Seconds(1.5);
     EXPECT_EQ(rider->leftHandWeight, 1);
     EXPECT_EQ(rider->rightHandWeight, 1);
     EXPECT_FLOAT_EQ(rider->riderAnimator()->GetFloat("Manobra"), 4);

@@ -1,5 +1,9 @@
 #include "scenarios/RiderYard.h"
 
+#include <unistd.h>
+
+#include <string>
+
 #include "Scripts/MotoPhysic/BikeCamera.h"
 #include "Scripts/MotoPhysic/MobileButtonHandler.h"
 #include "Scripts/MotoPhysic/MobileController.h"
@@ -15,6 +19,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/store/Store.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Text.h"
@@ -81,6 +86,13 @@ void BuildYard(Scene& s) {
 void RiderYard::Build(const YardLayout& layout) {
     g_layout = layout;
     Runtime::Reset();
+    // A fresh saved state, as a new install has.
+    storeDir = std::filesystem::temp_directory_path() /
+               ("wc-rider-yard-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(storeDir);
+    store = Store::Open(storeDir / "state.db");
+    Store::SetCurrent(store.get());
     Physics::ResetSettings();
     Time::SetTimeScale(1);
     SceneManager::Register("RiderYard", [](SceneBuilder& b) { b.Step([](Scene& s) { BuildYard(s); }); });
@@ -96,7 +108,13 @@ void RiderYard::Build(const YardLayout& layout) {
     ASSERT_NE(hub, nullptr);
 }
 
-void RiderYard::TearDown() { Runtime::Reset(); }
+void RiderYard::TearDown() {
+    Runtime::Reset();
+    Store::SetCurrent(nullptr);
+    store.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(storeDir, ignored);
+}
 
 Scene& RiderYard::scene() { return *SceneManager::activeScene(); }
 

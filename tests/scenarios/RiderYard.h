@@ -4,8 +4,12 @@
 // Frames run as the headless game runs them (1/60 s).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
+
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
+#include "platform/store/Store.h"
 
 namespace wc {
 class Scene;
@@ -23,12 +27,12 @@ namespace wc::test {
 
 struct YardLayout {
     Vec3 rider{0, 0, 0};
-    Quat riderRotation;
+    Quat riderRotation = Quat::identity();
     bool bike = true;
     Vec3 bikeAt{1.0f, 0, 0};
     bool car = true;
     Vec3 carAt{-8, 0, 0};
-    Quat carRotation;
+    Quat carRotation = Quat::identity();
     bool wall = false;   // across the bike's way, 25 m ahead
 };
 
@@ -43,6 +47,8 @@ protected:
     void Release(MobileButtonHandler* button);
 
     Scene& scene();
+    std::filesystem::path storeDir;
+    std::unique_ptr<Store> store;
     ThirdPersonController* rider = nullptr;
     MobileController* hub = nullptr;
     Joystick* stick = nullptr;

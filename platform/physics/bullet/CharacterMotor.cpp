@@ -27,6 +27,7 @@ struct SweepHit {
     bool hit = false;
     float distance = 0;
     btVector3 normal{0, 1, 0};
+    btVector3 point{0, 0, 0};
 };
 
 class CapsuleSweep final : public btCollisionWorld::ConvexResultCallback {
@@ -49,11 +50,13 @@ public:
         if (n.dot(motion_) >= 0) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         normal = n;
+        point = r.m_hitPointLocal;
         hit = true;
         return m_closestHitFraction;
     }
     bool hit = false;
     btVector3 normal{0, 1, 0};
+    btVector3 point{0, 0, 0};
 
 private:
     const WorldState& world_;
@@ -90,7 +93,19 @@ CollisionFlags WorldState::MoveCharacter(CharacterController& cc, ColliderState&
         result.hit = true;
         result.distance = cb.m_closestHitFraction * length;
         result.normal = cb.normal.normalized();
+        result.point = cb.point;
         return result;
+    };
+    // The capsule's round bottom meets a ledge's edge at a steep angle; what it stands on is the face
+    // beyond that edge, found with a short ray just past the contact, away from the capsule.
+    auto standable = [&](const SweepHit& h) {
+        if (h.normal.dot(btVector3(0, 1, 0)) >= minGroundUp) return true;
+        btVector3 away(-h.normal.x(), 0, -h.normal.z());
+        if (away.length2() < 1e-8f) return false;
+        const btVector3 from = h.point + away.normalized() * 0.02f + btVector3(0, 0.05f, 0);
+        RaycastHit below;
+        if (!Raycast(FromBt(from), Vec3::down(), 0.1f, filter, below)) return false;
+        return below.normal.y >= minGroundUp;
     };
     auto advance = [&](btVector3& pos, const btVector3& delta, const SweepHit& h) {
         if (!h.hit) {
@@ -183,7 +198,7 @@ CollisionFlags WorldState::MoveCharacter(CharacterController& cc, ColliderState&
         const float drop = lifted - std::max(motion.y, 0.0f) + fall;
         onGround = false;
         const SweepHit h = sweep(p, -up * (std::max(drop, 0.0f) + snap + skin));
-        if (h.hit && h.normal.dot(up) >= minGroundUp) {
+        if (h.hit && standable(h)) {
             p += -up * std::max(0.0f, h.distance - skin);
             onGround = true;
             groundNormal = h.normal;

@@ -33,17 +33,20 @@ Vec3 SurfaceVelocity(const ColliderState& c, const btVector3& p) {
     return Vec3::zero();
 }
 
-// The behaviours that hear about a collider: those on its object and on the object of its body.
+// The behaviours that hear about a collider: those on its own object and on every object above it that
+// carries a rigid body, nearest first. So the body a collider belongs to hears it, and so does a body
+// further up: a bike's root hears what its wheels (bodies of their own, jointed to it) touch.
 template <class Fn>
 void ForReceivers(Collider& c, Fn&& fn) {
-    GameObject* objects[2] = {&c.gameObject(), nullptr};
-    if (RigidBody* rb = c.attachedRigidbody(); rb && &rb->gameObject() != objects[0]) objects[1] = &rb->gameObject();
+    std::vector<GameObject*> objects{&c.gameObject()};
+    for (Transform* t = &c.transform(); t; t = t->parent()) {
+        GameObject& g = t->gameObject();
+        if (&g != objects.front() && g.GetComponent<RigidBody>()) objects.push_back(&g);
+    }
     for (GameObject* g : objects) {
-        if (!g) continue;
         const std::size_t count = g->components().size();
         for (std::size_t i = 0; i < count && i < g->components().size(); ++i) {
-            Component* comp = g->components()[i].get();
-            auto* b = dynamic_cast<Behaviour*>(comp);
+            auto* b = dynamic_cast<Behaviour*>(g->components()[i].get());
             if (b && b->isActiveAndEnabled()) fn(*b);
             if (!c.alive()) return;
         }

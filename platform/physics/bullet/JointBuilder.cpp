@@ -18,6 +18,7 @@ namespace {
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 // Bullet's Euler decomposition locks at 90 degrees about Y.
 constexpr float kMaxSwingDeg = 89.0f;
+constexpr float kStopErp = 0.8f;
 
 btMatrix3x3 Basis(Vec3 axis, Vec3 secondary) {
     Vec3 x = axis.normalized();
@@ -142,6 +143,9 @@ void WorldState::ConfigureJoint(JointState& js) {
     const ConfigurableJoint& j = *js.joint;
     btGeneric6DofSpring2Constraint& c = *js.constraint;
     js.explicitForces = false;
+    // Locked and limited axes correct most of their error each substep, so a heavy pull or a spinning
+    // chassis leaves well under a millimetre of play.
+    for (int axis = 0; axis < 6; ++axis) c.setParam(BT_CONSTRAINT_STOP_ERP, kStopErp, axis);
     const bool softLinear = j.linearLimitSpring_.spring > 0;
     for (int axis = 0; axis < 3; ++axis) {
         const float l = std::fabs(j.linearLimit_.limit);
@@ -158,10 +162,12 @@ void WorldState::ConfigureJoint(JointState& js) {
         case ConfigurableJointMotion::Free: c.setLimit(axis, 1, -1); break;
         }
     }
+    // Bullet measures angles the other way round (connected relative to own), so limits and targets
+    // change sign on their way in.
     auto angular = [&](int axis, float lowDeg, float highDeg) {
         switch (j.motion_[axis]) {
         case ConfigurableJointMotion::Locked: c.setLimit(axis, 0, 0); break;
-        case ConfigurableJointMotion::Limited: c.setLimit(axis, lowDeg * kDegToRad, highDeg * kDegToRad); break;
+        case ConfigurableJointMotion::Limited: c.setLimit(axis, -highDeg * kDegToRad, -lowDeg * kDegToRad); break;
         case ConfigurableJointMotion::Free: c.setLimit(axis, 1, -1); break;
         }
     };
@@ -183,7 +189,7 @@ void WorldState::ConfigureJoint(JointState& js) {
         if (!bullet) continue;
         c.setStiffness(axis, d.positionSpring, true);
         c.setDamping(axis, d.positionDamper, true);
-        c.setEquilibriumPoint(axis, axis < 3 ? j.targetPosition_[axis] : targetAngles[axis - 3]);
+        c.setEquilibriumPoint(axis, axis < 3 ? j.targetPosition_[axis] : -targetAngles[axis - 3]);
     }
     Wake(*js.own);
     if (js.connected) Wake(*js.connected);
@@ -244,7 +250,8 @@ void WorldState::ApplyJointForces(float h) {
                                (other ? (other->getInvInertiaTensorWorld() * axis).dot(axis) : 0.0f);
             float k = twist.positionSpring, d = twist.positionDamper;
             LimitSpring(invI > 0 ? 1.0f / invI : 0.0f, h, k, d);
-            const float torque = std::clamp(k * (target.x() - c.getAngle(0)) - d * w, -twist.maximumForce, twist.maximumForce);
+            const float twistAngle = -c.getAngle(0);
+            const float torque = std::clamp(k * (target.x() - twistAngle) - d * w, -twist.maximumForce, twist.maximumForce);
             own.applyTorqueImpulse(axis * (torque * h));
             if (other) other->applyTorqueImpulse(-axis * (torque * h));
         }

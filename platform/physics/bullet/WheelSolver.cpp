@@ -140,6 +140,11 @@ void WorldState::UpdateWheel(WheelState& w, float h) {
     if (ground) ground->applyImpulse(-impulse, point - ground->getCenterOfMassPosition());
     w.omega -= jLong * radius / inertia;
     brake();
+    // Past the curve's asymptote more wheelspin changes no force, so a driven wheel spins no faster than
+    // that: it keeps its skid while the motor pushes and grips again as soon as it eases off.
+    const float maxSlip = std::max(fwd.asymptoteSlip, fwd.extremumSlip);
+    if (wheel.motorTorque() > 0) w.omega = std::min(w.omega, std::max((vLong + maxSlip) / radius, 0.0f));
+    else if (wheel.motorTorque() < 0) w.omega = std::max(w.omega, std::min((vLong - maxSlip) / radius, 0.0f));
     w.spin = std::fmod(w.spin + w.omega * h, 2.0f * std::numbers::pi_v<float>);
 
     w.grounded = true;

@@ -47,6 +47,11 @@ WorldState::WorldState(Scene& scene)
     world_.getPairCache()->setOverlapFilterCallback(&filter_);
     // Sleeping and static objects keep their boxes; the adapter refreshes the ones code moves.
     world_.setForceUpdateAllAabbs(false);
+    // Every penetration is resolved apart from the velocities, so pushing a body out of the ground never
+    // makes it bounce (Bullet would only do that below 4 cm and bounce shallower hits).
+    world_.getSolverInfo().m_splitImpulse = true;
+    world_.getSolverInfo().m_splitImpulsePenetrationThreshold = 1.0f;
+    world_.getSolverInfo().m_numIterations = 20;
     const PhysicsSettings& settings = PhysicsSettings::Get();
     gravity_ = settings.gravity;
     matrixVersion_ = settings.matrixVersion;

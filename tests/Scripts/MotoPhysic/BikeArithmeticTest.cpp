@@ -46,12 +46,10 @@ TEST(AxisSmoothingTest, KeyAxisReachesFullInASecondAndFallsBackWithoutOvershoot)
 TEST(AxisSmoothingTest, ButtonAxisDoublesTheInstructionAndScalesByRealFrameTime) {
     // One physics step per frame: the released throttle falls from 1 to 0 in a second of real time.
     float axis = 1;
-    int steps = 0;
-    while (axis > 0) {
-        axis = IntegrateButtonAxis(axis, 0, 1, 1, false, 1.0f / 50);
-        ++steps;
-    }
-    EXPECT_EQ(steps, 50);
+    for (int i = 0; i < 50; ++i) axis = IntegrateButtonAxis(axis, 0, 1, 1, false, 1.0f / 50);
+    EXPECT_NEAR(axis, 0, 1e-5);
+    EXPECT_EQ(IntegrateButtonAxis(axis, 0, 1, 1, false, 1.0f / 50), 0);
+    EXPECT_NEAR(IntegrateButtonAxis(-0.5f, 0, 1, 1, false, 0.1f), -0.4f, 1e-6);
     EXPECT_NEAR(IntegrateButtonAxis(0, 1, 1, 1, false, 0.02f), 0.04f, 1e-6);  // 2 × instruction × dt
     EXPECT_EQ(IntegrateButtonAxis(0.2f, 2, 1, 1, true, 0.02f), 4);            // raw is not limited
     EXPECT_EQ(IntegrateButtonAxis(0.99f, 1, 1, 1, false, 0.1f), 1);

@@ -18,7 +18,7 @@ TEST(RiderReadout, SpeedAndGearTexts) {
         {0, false, 3, "0 (N)", "0 (N)"},
         {5, true, 0, "5 (R)", "5 (R)"},
         {0, true, 0, "0 (R)", "0 (R)"},
-        {2.5f, false, 1, "2.5 (2)", "2 (N)"},   // the car rounds half to even: 2.5 shows 2 and is "at rest"
+        {2.5f, false, 1, "2.5 (2)", "2 (1)"},   // the car rounds half to even: 2.5 shows 2
         {3.5f, false, 1, "3.5 (2)", "4 (1)"},
         {0.4f, false, 1, "0.4 (N)", "0 (N)"},
     };

@@ -8,12 +8,12 @@
 namespace wc {
 namespace {
 
-class Counter : public Behaviour {
-    WC_COMPONENT(Counter)
+class ProbeCounter : public Behaviour {
+    WC_COMPONENT(ProbeCounter)
 public:
     int value = 0;
     Ref<Transform> target;
-    Ref<Counter> partner;
+    Ref<ProbeCounter> partner;
     int enables = 0, disables = 0, awakes = 0;
     void Reflect(Reflector& r) override {
         r.Field("value", value);
@@ -24,7 +24,7 @@ public:
     void OnEnable() override { ++enables; }
     void OnDisable() override { ++disables; }
 };
-WC_REGISTER_COMPONENT(Counter)
+WC_REGISTER_COMPONENT(ProbeCounter)
 
 using SceneObjectTest = test::SceneFixture;
 
@@ -54,23 +54,23 @@ TEST_F(SceneObjectTest, FindsChildrenByPathAndComponentsUpAndDown) {
     GameObject& root = scene().CreateGameObject("Bike");
     GameObject& body = scene().CreateGameObject("Body", &root.transform());
     GameObject& wheel = scene().CreateGameObject("Wheel", &body.transform());
-    auto* counter = wheel.AddComponent<Counter>();
+    auto* counter = wheel.AddComponent<ProbeCounter>();
     EXPECT_EQ(root.transform().Find("Body/Wheel"), &wheel.transform());
     EXPECT_EQ(root.transform().Find("Body/Nope"), nullptr);
     EXPECT_EQ(scene().Find("Bike/Body/Wheel"), &wheel);
-    EXPECT_EQ(root.GetComponentInChildren<Counter>(), counter);
-    EXPECT_EQ(wheel.GetComponentInParent<Counter>(), counter);
+    EXPECT_EQ(root.GetComponentInChildren<ProbeCounter>(), counter);
+    EXPECT_EQ(wheel.GetComponentInParent<ProbeCounter>(), counter);
 
     body.SetActive(false);
-    EXPECT_EQ(root.GetComponentInChildren<Counter>(), nullptr);
-    EXPECT_EQ(root.GetComponentInChildren<Counter>(true), counter);
+    EXPECT_EQ(root.GetComponentInChildren<ProbeCounter>(), nullptr);
+    EXPECT_EQ(root.GetComponentInChildren<ProbeCounter>(true), counter);
     EXPECT_FALSE(wheel.activeInHierarchy());
     EXPECT_TRUE(wheel.activeSelf());
 }
 
 TEST_F(SceneObjectTest, ShowingAndHidingIsGuarded) {
     GameObject& g = scene().CreateGameObject("Button");
-    auto* c = g.AddComponent<Counter>();
+    auto* c = g.AddComponent<ProbeCounter>();
     EXPECT_EQ(c->awakes, 1);
     EXPECT_EQ(c->enables, 1);
     g.SetActive(true);
@@ -87,8 +87,8 @@ TEST_F(SceneObjectTest, TemplateCopiesAreIndependentAndPointIntoThemselves) {
     GameObject& proto = templates.CreateGameObject("Proto");
     GameObject& part = templates.CreateGameObject("Part", &proto.transform());
     part.transform().SetLocalPosition({0, 1, 0});
-    auto* a = proto.AddComponent<Counter>();
-    auto* b = part.AddComponent<Counter>();
+    auto* a = proto.AddComponent<ProbeCounter>();
+    auto* b = part.AddComponent<ProbeCounter>();
     a->value = 7;
     a->target = &part.transform();
     a->partner = b;
@@ -96,13 +96,13 @@ TEST_F(SceneObjectTest, TemplateCopiesAreIndependentAndPointIntoThemselves) {
 
     GameObject& one = scene().Instantiate(proto, Vec3{5, 0, 0}, Quat::identity());
     GameObject& two = scene().Instantiate(proto, Vec3{-5, 0, 0}, Quat::identity());
-    auto* c1 = one.GetComponent<Counter>();
-    auto* c2 = two.GetComponent<Counter>();
+    auto* c1 = one.GetComponent<ProbeCounter>();
+    auto* c2 = two.GetComponent<ProbeCounter>();
     ASSERT_TRUE(c1 && c2);
     EXPECT_EQ(c1->value, 7);
     EXPECT_EQ(c1->awakes, 1);
     EXPECT_EQ(c1->target.get(), one.transform().Find("Part"));
-    EXPECT_EQ(c1->partner.get(), one.transform().Find("Part")->gameObject().GetComponent<Counter>());
+    EXPECT_EQ(c1->partner.get(), one.transform().Find("Part")->gameObject().GetComponent<ProbeCounter>());
     EXPECT_NEAR(c1->target->position().x, 5, 1e-5);
     EXPECT_NEAR(c1->target->position().y, 1, 1e-5);
 
@@ -117,7 +117,7 @@ TEST_F(SceneObjectTest, DestroyedObjectsReadAbsentAtOnce) {
     GameObject& g = scene().CreateGameObject("Ball");
     GameObject& child = scene().CreateGameObject("Shadow", &g.transform());
     Ref<GameObject> ball = &g;
-    Ref<Counter> counter = child.AddComponent<Counter>();
+    Ref<ProbeCounter> counter = child.AddComponent<ProbeCounter>();
     Ref<Transform> t = &child.transform();
     scene().Destroy(g);
     EXPECT_FALSE(ball);
@@ -126,14 +126,14 @@ TEST_F(SceneObjectTest, DestroyedObjectsReadAbsentAtOnce) {
     Frames(1);  // memory goes at the end of the frame; the references stay absent
     EXPECT_FALSE(ball);
     EXPECT_EQ(scene().Find("Ball"), nullptr);
-    EXPECT_TRUE(scene().FindObjectsOfType<Counter>().empty());
+    EXPECT_TRUE(scene().FindObjectsOfType<ProbeCounter>().empty());
 }
 
 TEST_F(SceneObjectTest, FindsAllObjectsOfAType) {
-    for (int i = 0; i < 3; ++i) scene().CreateGameObject("C" + std::to_string(i)).AddComponent<Counter>();
+    for (int i = 0; i < 3; ++i) scene().CreateGameObject("C" + std::to_string(i)).AddComponent<ProbeCounter>();
     scene().Find("C1")->SetActive(false);
-    EXPECT_EQ(scene().FindObjectsOfType<Counter>().size(), 2u);
-    EXPECT_EQ(scene().FindObjectsOfType<Counter>(true).size(), 3u);
+    EXPECT_EQ(scene().FindObjectsOfType<ProbeCounter>().size(), 2u);
+    EXPECT_EQ(scene().FindObjectsOfType<ProbeCounter>(true).size(), 3u);
 }
 
 } // namespace

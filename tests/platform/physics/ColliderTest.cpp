@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "PhysicsFixture.h"
 #include "platform/core/Log.h"
@@ -68,6 +69,35 @@ TEST_F(ColliderTest, ACollisionEnterCarriesTheImpactSpeedOnce) {
     EXPECT_EQ(groundLog->last.rigidbody, &Body(ball));
 }
 
+TEST_F(ColliderTest, EachShapeRestsOnTheGroundOnItsOwnGeometry) {
+    Ground();
+    std::vector<std::pair<GameObject*, float>> shapes;  // and the height each comes to rest at
+    GameObject& box = scene().CreateGameObject("Box");
+    box.AddComponent<BoxCollider>()->SetSize({1, 0.6f, 2});
+    shapes.push_back({&box, 0.3f});
+    GameObject& ball = scene().CreateGameObject("Ball");
+    ball.AddComponent<SphereCollider>()->SetRadius(0.35f);
+    shapes.push_back({&ball, 0.35f});
+    for (int axis : {0, 2}) {
+        GameObject& capsule = scene().CreateGameObject("Capsule");
+        auto* c = capsule.AddComponent<CapsuleCollider>();
+        c->SetRadius(0.25f);
+        c->SetHeight(1.5f);
+        c->SetDirection(axis);
+        shapes.push_back({&capsule, 0.25f});
+    }
+    GameObject& scaled = scene().CreateGameObject("Scaled");
+    scaled.transform().SetLocalScale({2, 2, 2});
+    scaled.AddComponent<SphereCollider>()->SetRadius(0.2f);
+    shapes.push_back({&scaled, 0.4f});
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        shapes[i].first->transform().SetPosition({static_cast<float>(i) * 3, 1.5f, 0});
+        shapes[i].first->AddComponent<RigidBody>();
+    }
+    Steps(150);
+    for (auto [g, rest] : shapes) EXPECT_NEAR(g->transform().position().y, rest, 0.01f) << g->name;
+}
+
 TEST_F(ColliderTest, ChildCollidersFormOneBodyAndItsObjectHearsTheirCollisions) {
     Ground();
     GameObject& root = scene().CreateGameObject("Bike");
@@ -90,6 +120,21 @@ TEST_F(ColliderTest, ChildCollidersFormOneBodyAndItsObjectHearsTheirCollisions) 
     EXPECT_NEAR(root.transform().position().y, 1.0f, 0.02f) << "rests on both wheels";
     EXPECT_LT(Quat::Angle(root.transform().rotation(), Quat::identity()), 1.0f);
     EXPECT_EQ(root.transform().GetChild(0)->gameObject().GetComponent<Collider>()->attachedRigidbody(), &rb);
+}
+
+TEST_F(ColliderTest, ABodyAboveHearsWhatAChildBodyOfItsOwnTouches) {
+    Ground();
+    GameObject& root = Box({0, 3, 0}, {1, 0.2f, 2}, 100);
+    auto* rootLog = root.AddComponent<EventLog>();
+    GameObject& wheel = scene().CreateGameObject("Wheel", &root.transform());
+    wheel.transform().SetLocalPosition({3, -1, 0});
+    wheel.AddComponent<SphereCollider>()->SetRadius(0.4f);
+    wheel.AddComponent<RigidBody>()->SetMass(10);
+    auto* wheelLog = wheel.AddComponent<EventLog>();
+    Steps(32);  // the wheel has landed, the root not yet
+    ASSERT_EQ(wheelLog->collisions, 1);
+    ASSERT_EQ(rootLog->collisions, 1);
+    EXPECT_EQ(rootLog->last.contacts[0].thisCollider->gameObject().name, "Wheel") << "which of its parts touched";
 }
 
 TEST_F(ColliderTest, DynamicFrictionSetsHowFarABoxSlides) {

@@ -102,7 +102,8 @@ TEST_F(RigidBodyTest, AKinematicBodyIsNotMovedByACollisionAndWakesUpMovingWhenSw
     Steps(20);
     EXPECT_EQ(wall.transform().position(), pose);
     EXPECT_EQ(wall.transform().rotation(), rotation);
-    EXPECT_LT(ball.velocity().x, 0) << "the ball bounced off";
+    EXPECT_LT(ball.velocity().x, 0.1f) << "the wall stopped the ball";
+    EXPECT_LT(ball.position().x, -0.5f - 0.25f + 0.01f);
 
     kinematic.SetKinematic(false);
     EXPECT_EQ(wall.transform().position(), pose) << "switching keeps the pose";

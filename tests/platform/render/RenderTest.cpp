@@ -26,14 +26,6 @@ const Rgba kButtonColour = Rgba::FromBytes(30, 200, 60);
 
 float Luma(Rgba c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
 
-double MeanLuma(const RgbImage& img, int x0, int y0, int x1, int y1) {
-    double sum = 0;
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x, ++n) sum += Luma(img.At(x, y));
-    return n ? sum / n : 0;
-}
-
 class RenderTest : public RenderFixture {
 protected:
     MeshRenderer& Solid(const std::string& name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> m, Vec3 at) {
