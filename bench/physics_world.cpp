@@ -73,7 +73,7 @@ struct AdapterWorld {
     std::vector<WheelCollider*> wheels;
     int steps = 0;
 
-    AdapterWorld() {
+    explicit AdapterWorld(bool withCars) {
         const Layout& l = TheLayout();
         scene.Activate();
         GameObject& ground = scene.CreateGameObject("Ground");
@@ -90,7 +90,7 @@ struct AdapterWorld {
             ball.AddComponent<SphereCollider>();
             balls.push_back(ball.AddComponent<RigidBody>());
         }
-        for (Vec3 start : l.carStarts) {
+        for (Vec3 start : withCars ? l.carStarts : std::vector<Vec3>{}) {
             GameObject& car = scene.CreateGameObject("Car");
             car.transform().SetPosition(start);
             car.AddComponent<BoxCollider>()->SetSize({1.8f, 0.7f, 4.2f});
@@ -121,15 +121,16 @@ struct AdapterWorld {
     }
 };
 
+// Argument: 1 with the eight cars, 0 without (the adapter's own share, with no vehicle model to compare).
 void BM_AdapterStep(benchmark::State& state) {
-    AdapterWorld world;
+    AdapterWorld world(state.range(0) != 0);
     for (auto _ : state) world.Step();
     int awake = 0;
     for (RigidBody* b : world.balls) awake += b->IsSleeping() ? 0 : 1;
     state.counters["awake_balls"] = awake;
-    state.counters["car_speed"] = world.wheels[0]->attachedRigidbody()->velocity().magnitude();
+    if (!world.wheels.empty()) state.counters["car_speed"] = world.wheels[0]->attachedRigidbody()->velocity().magnitude();
 }
-BENCHMARK(BM_AdapterStep)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_AdapterStep)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 // ---- raw Bullet --------------------------------------------------------------------------------------
 
@@ -171,7 +172,7 @@ struct RawWorld {
         return bodies.back().get();
     }
 
-    RawWorld() {
+    explicit RawWorld(bool withCars) {
         const Layout& l = TheLayout();
         world.setForceUpdateAllAabbs(false);
         world.getSolverInfo().m_splitImpulse = true;
@@ -189,7 +190,7 @@ struct RawWorld {
             shapes.push_back(std::make_unique<btSphereShape>(0.5f));
             balls.push_back(AddBody(shapes.back().get(), 1, start));
         }
-        for (Vec3 start : l.carStarts) {
+        for (Vec3 start : withCars ? l.carStarts : std::vector<Vec3>{}) {
             shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.9f, 0.35f, 2.1f)));
             btRigidBody* chassis = AddBody(shapes.back().get(), 1200, start);
             chassis->setActivationState(DISABLE_DEACTIVATION);
@@ -238,14 +239,14 @@ struct RawWorld {
 };
 
 void BM_RawBulletStep(benchmark::State& state) {
-    RawWorld world;
+    RawWorld world(state.range(0) != 0);
     for (auto _ : state) world.Step();
     int awake = 0;
     for (btRigidBody* b : world.balls) awake += b->isActive() ? 1 : 0;
     state.counters["awake_balls"] = awake;
-    state.counters["car_speed"] = world.cars[0]->getRigidBody()->getLinearVelocity().length();
+    if (!world.cars.empty()) state.counters["car_speed"] = world.cars[0]->getRigidBody()->getLinearVelocity().length();
 }
-BENCHMARK(BM_RawBulletStep)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_RawBulletStep)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 } // namespace
 

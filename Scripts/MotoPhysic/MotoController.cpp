@@ -1,5 +1,6 @@
 #include "Scripts/MotoPhysic/MotoController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -17,6 +18,8 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/input/Input.h"
 #include "platform/math/Easing.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
@@ -289,10 +292,12 @@ void MotoController::AnimateMoto() {
     transform().SetRotation(Quat::Euler(e.x, e.y, turnLeanAmount + inclinable));
     // The roll is written, not simulated: whatever spin about the forward axis the contacts gave the
     // chassis would make it weave at speed and spin out in turns, so it goes with the written roll.
-    if (!rb->isKinematic()) {
-        const Vec3 w = rb->angularVelocity();
-        const Vec3 f = transform().forward();
-        rb->SetAngularVelocity(w - f * Vec3::Dot(w, f));
+    // The wheels, locked to the frame about that axis, would hand their share straight back.
+    const Vec3 f = transform().forward();
+    for (RigidBody* body : {rb.get(), fWheelRb.get(), rWheelRb.get()}) {
+        if (body->isKinematic()) continue;
+        const Vec3 w = body->angularVelocity();
+        body->SetAngularVelocity(w - f * Vec3::Dot(w, f));
     }
 
     wheelieAngleGuidao = lerp(wheelieAngleGuidao, isOnWheelie ? -1.0f : 1.0f, dt * kBarsWheelieRate);
@@ -364,9 +369,21 @@ void MotoController::ToggleEngine() {
     StartCoroutine(statusEngine ? sound.StopEngine() : sound.StartEngine());
 }
 
-void MotoController::OnCollisionEnter(const Collision&) {
-    if (!inMoto || !rb || rb->velocity().magnitude() * kKmhPerMs <= kWallCrashKmh) return;
-    if (ThirdPersonController* rider = ThirdPersonController::instance.get()) rider->ActiveRagdollOnColision();
+void MotoController::OnCollisionEnter(const Collision& collision) {
+    // Contacts are reported once the step has resolved them, when a wall has already stopped the body:
+    // the speed that decides is the one the physics step measured as it began, just before the impact.
+    if (!inMoto || magnitude * kKmhPerMs <= kWallCrashKmh) return;
+    // The chassis's own colliders count; the wheels rolling over the ground report their contacts to
+    // the root too, and a wheel's bump is no crash.
+    const bool chassis = std::any_of(collision.contacts.begin(), collision.contacts.end(), [&](const ContactPoint& c) {
+        return c.thisCollider && c.thisCollider->attachedRigidbody() == rb.get();
+    });
+    if (!chassis) return;
+    // The rider sits on the bike: his own limbs brushing its frame are no crash.
+    ThirdPersonController* rider = ThirdPersonController::instance.get();
+    if (!rider) return;
+    if (collision.transform && collision.transform->IsChildOf(rider->transform())) return;
+    rider->ActiveRagdollOnColision();
 }
 
 // ---- The wheelie and the stoppie ----

@@ -19,6 +19,7 @@
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/input/Input.h"
 #include "platform/math/Easing.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
@@ -149,6 +150,11 @@ void ThirdPersonController::HandleInputs() {
     const Joystick* stick = mobileController ? mobileController->analog.get() : nullptr;
     inputHorizontal = stick ? stick->Horizontal() : 0.0f;
     inputVertical = stick ? stick->Vertical() : 0.0f;
+    // On a desktop the keyboard and a gamepad walk him too, whenever no thumb holds the stick.
+    if (inputHorizontal == 0 && inputVertical == 0) {
+        inputHorizontal = Input::GetAxis("Horizontal");
+        inputVertical = Input::GetAxis("Vertical");
+    }
     isSprinting = IsSprintDeflection(inputHorizontal, inputVertical);
     Animator* a = animator.get();
     if (cc && cc->isGrounded()) {

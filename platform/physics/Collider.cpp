@@ -61,7 +61,7 @@ Bounds Collider::bounds() const {
     if (s && s->object) {
         pose = s->object->getWorldTransform();
     } else if (s && s->body && s->childIndex >= 0) {
-        pose = s->body->body->getWorldTransform() * s->body->compound->getChildTransform(s->childIndex);
+        pose = s->body->body->getWorldTransform() * s->body->ChildTransform(s->childIndex);
     } else {
         return Bounds::FromCenterExtents(transform().position(), Vec3::zero());
     }

@@ -16,7 +16,7 @@ std::vector<PhysicsWorld*>& LiveWorlds() {
 
 } // namespace
 
-PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), state_(std::make_unique<bullet::WorldState>(scene)) {
+PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), state_(std::make_unique<bullet::WorldState>()) {
     LiveWorlds().push_back(this);
 }
 

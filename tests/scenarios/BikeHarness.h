@@ -157,4 +157,42 @@ private:
     std::deque<float> history_;
 };
 
+// A player holding a wheelie with two thumbs. They see the pitch late (`delay`), judge where it is going
+// from how fast it moves (`lead` seconds ahead), and keep it inside a band around `target` degrees: in
+// arrow mode the throttle stays held and the wheelie button gives and takes the lift; in joystick mode the
+// stick stays pulled down and the throttle button does. Past `bail` they let the wheelie go to save it.
+class WheelieThumbs {
+public:
+    // In joystick mode the throttle button builds its lift more slowly than the wheelie button does, so
+    // players ride the stick a little higher.
+    float target = -30;
+    float stickTarget = -33;
+    float band = 2;
+    float lead = 0.3f;
+    float bail = -45;
+
+    explicit WheelieThumbs(double delay) : eyes_(delay) {}
+
+    // Call before every frame.
+    void Play(BikeRide& ride) {
+        const float seen = eyes_.Push(ride.Pitch());
+        const float ahead = seen + eyes_.Rate() * lead;
+        const float aim = ride.hub->IsOnArrows ? target : stickTarget;
+        if (ahead > aim + band) lift_ = true;
+        if (ahead < aim - band) lift_ = false;
+        const bool save = ahead < bail;
+        if (ride.hub->IsOnArrows) {
+            ride.Hold(ride.hub->forward, true);
+            ride.Hold(ride.hub->wheelie, lift_ && !save);
+        } else {
+            ride.Stick(0, save ? 0.0f : -1.0f);
+            ride.Hold(ride.hub->forward, lift_);
+        }
+    }
+
+private:
+    DelayedPitch eyes_;
+    bool lift_ = true;
+};
+
 } // namespace wc::test

@@ -16,9 +16,13 @@
 #include "platform/core/Time.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Collider.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Collider.h"
 
 namespace wc {
 namespace {
@@ -27,6 +31,17 @@ float Pitch(const MotoController& m) {
     float p = m.transform().eulerAngles().x;
     return p > 180 ? p - 360 : p;
 }
+
+class LabCollisionLog : public Behaviour {
+    WC_COMPONENT(LabCollisionLog)
+public:
+    RigidBody* rb = nullptr;
+    void OnCollisionEnter(const Collision& c) override {
+        std::printf("  hit %s by %s rel=%.2f kmh=%.2f\n", c.gameObject ? c.gameObject->name.c_str() : "?",
+                    c.contacts.empty() || !c.contacts[0].thisCollider ? "?" : c.contacts[0].thisCollider->gameObject().name.c_str(),
+                    c.relativeVelocity.magnitude() * 3.6f, rb ? rb->velocity().magnitude() * 3.6f : 0);
+    }
+};
 
 TEST(BikeLab, DISABLED_Ride) {
     auto store = Store::Open(std::filesystem::temp_directory_path() / "wc-lab" / "state.db");
@@ -282,6 +297,122 @@ TEST(BikeLab, DISABLED_Wheelie) {
                         ride.moto->TargetAngularDamping(), ride.Position().y);
     }
     std::printf("RESULT on=%.1f s best=%.1f s (%.1f..%.1f) all %.1f..%.1f endspeed=%.0f\n", onFrames / 60.0, best / 60.0, bestMin, bestMax, minP, maxP, ride.Speed());
+}
+
+} // namespace
+} // namespace wc
+
+namespace wc {
+namespace {
+
+TEST(BikeLab, DISABLED_Turn) {
+    const int bike = std::getenv("LAB_BIKE") ? std::atoi(std::getenv("LAB_BIKE")) : 0;
+    test::BikeRide ride(bike, true);
+    ride.MountAndStart();
+    ride.Accelerate(40);
+    ride.moto->gameObject().AddComponent<LabCollisionLog>()->rb = ride.moto->rb.get();
+    ride.Hold(ride.hub->right, true);
+    for (int i = 0; i < 90; ++i) {
+        ride.Frames(1);
+        if (i % 6 == 0) std::printf("t=%.2f wy=%.2f exp=%.2f yaw=%.0f roll=%.1f pitch=%.1f speed=%.0f riderIn=%d ragdoll=%d lean=%.2f steer=%.2f\n", ride.now(), ride.moto->rb->angularVelocity().y, ride.moto->Magnitude() * std::tan(ride.moto->steerAngle.Evaluate(ride.moto->Magnitude()) * ride.moto->customSteerAxis * 3.14159f / 180) / 1.32f, ride.Yaw(), ride.Roll(), ride.Pitch(), ride.Speed(), ride.rider->inMoto, ride.rider->isRagdolled(), ride.moto->customLeanAxis, ride.moto->customSteerAxis);
+    }
+}
+
+TEST(BikeLab, DISABLED_Drive) {
+    const int bike = std::getenv("LAB_BIKE") ? std::atoi(std::getenv("LAB_BIKE")) : 0;
+    const bool arrows = !std::getenv("LAB_STICK");
+    test::BikeRide ride(bike, arrows);
+    ride.MountAndStart();
+    // Top speed and gears
+    double t40 = -1;
+    int shifts = 0, lastGear = 0;
+    const double t0 = ride.now();
+    ride.Hold(ride.hub->forward, true);
+    for (int i = 0; i < 60 * 25; ++i) {
+        ride.Frames(1);
+        if (t40 < 0 && ride.Speed() >= 40) t40 = ride.now() - t0;
+        if (ride.moto->currGear > lastGear) { ++shifts; lastGear = ride.moto->currGear; }
+    }
+    std::printf("RESULT t40=%.2f shifts=%d top=%.0f\n", t40, shifts, ride.Speed());
+    // Brake from top speed
+    ride.Hold(ride.hub->forward, false);
+    ride.Hold(ride.hub->backward, true);
+    const Vec3 p0 = ride.Position();
+    bool braking = true;
+    float maxStoppie = 0;
+    const double tb = ride.Until([&] { return ride.moto->Magnitude() < 0.3f; }, 15, [&] {
+        if (!ride.moto->RL) return;
+        static float last = 0;
+        const float p = ride.Pitch();
+        const float lift = ride.moto->motoGeometry.rPhysicsWheel->transform().position().y - 0.3f;
+        const float ahead = lift + (lift - last) / float(test::kFrame) * 0.15f;
+        last = lift;
+        maxStoppie = std::max(maxStoppie, p);
+        if (ahead > 0.08f) braking = false;
+        if (ahead < 0.03f) braking = true;
+        ride.Hold(ride.hub->backward, braking);
+        static int n = 0;
+        if (std::getenv("LAB_TRACE") && n++ % 10 == 0) std::printf("  brake t=%.2f p=%.1f S=%.0f b=%d RL=%d damp=%.1f caa=%.2f R=%.1f\n", ride.now(), p, ride.Speed(), braking, ride.moto->RaycastRL, ride.moto->TargetAngularDamping(), ride.moto->customAccelerationAxis, ride.moto->rawCustomAccelerationAxis);
+    });
+    ride.Hold(ride.hub->backward, true);
+    std::printf("RESULT max stoppie pitch %.1f, rider on %d\n", maxStoppie, ride.rider->inMoto);
+    std::printf("RESULT brake stop %.2f s over %.1f m\n", tb, Vec3::Distance(p0, ride.Position()));
+    ride.Seconds(4);
+    std::printf("RESULT reversing=%d speed=%.0f mag=%.2f\n", ride.moto->isReversing, ride.Speed(), ride.moto->Magnitude());
+    ride.Hold(ride.hub->backward, false);
+    ride.Seconds(2);
+    // Turn at 40
+    ride.Accelerate(40);
+    ride.Hold(ride.hub->forward, true);
+    const float yaw0 = ride.Yaw();
+    const Vec3 start = ride.Position();
+    float turned = 0, prevYaw = yaw0, maxDist = 0, minPitch = 0, maxPitch = 0, maxRoll = 0;
+    double tt = 0;
+    ride.Hold(ride.hub->right, true);
+    if (!arrows) ride.Stick(1, 0);
+    for (int i = 0; i < 60 * 15 && turned < 180; ++i) {
+        ride.Frames(1);
+        float d = ride.Yaw() - prevYaw;
+        if (d > 180) d -= 360;
+        if (d < -180) d += 360;
+        turned += d;
+        prevYaw = ride.Yaw();
+        maxDist = std::max(maxDist, Vec3::Distance(start, ride.Position()));
+        minPitch = std::min(minPitch, ride.Pitch());
+        maxPitch = std::max(maxPitch, ride.Pitch());
+        maxRoll = std::max(maxRoll, std::fabs(ride.Roll()));
+        tt += test::kFrame;
+    }
+    std::printf("RESULT turn %.0f deg in %.2f s, diameter~%.1f m, pitch %.1f..%.1f, roll %.1f, speed now %.0f\n", turned, tt, maxDist, minPitch,
+                maxPitch, maxRoll, ride.Speed());
+}
+
+} // namespace
+} // namespace wc
+
+namespace wc {
+namespace {
+
+TEST(BikeLab, DISABLED_Wall) {
+    const int bike = std::getenv("LAB_BIKE") ? std::atoi(std::getenv("LAB_BIKE")) : 0;
+    const float kmh = std::getenv("LAB_KMH") ? std::atof(std::getenv("LAB_KMH")) : 16;
+    test::BikeRide ride(bike, true);
+    ride.MountAndStart();
+    const float height = ride.Position().y;
+    ride.moto->transform().SetPosition({-60, height, 62});
+    for (RigidBody* b : {ride.moto->rb.get(), ride.moto->fWheelRb.get(), ride.moto->rWheelRb.get()}) { b->SetVelocity(Vec3::zero()); b->SetAngularVelocity(Vec3::zero()); }
+    ride.Frames(2);
+    ride.moto->gameObject().AddComponent<LabCollisionLog>()->rb = ride.moto->rb.get();
+    bool fell = false;
+    float impact = 0;
+    for (int i = 0; i < 60 * 12 && !fell; ++i) {
+        const float v = ride.moto->rb->velocity().magnitude() * 3.6f;
+        ride.Hold(ride.hub->forward, v < kmh - 0.15f);
+        if (ride.Position().z < 77) impact = v;
+        ride.Frames(1);
+        fell = !ride.rider->inMoto;
+    }
+    std::printf("RESULT kmh=%.1f approach=%.2f fell=%d z=%.2f\n", kmh, impact, fell, ride.Position().z);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Rigid-body state kept in step with the component: shape, mass, centre of mass, kinematic flag, axes.
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
@@ -34,6 +35,10 @@ bool RelativeToAncestor(const Transform& t, const Transform& ancestor, Vec3& pos
 }
 
 bool HasExplicit(Vec3 v) { return v.x != 0 || v.y != 0 || v.z != 0; }
+
+bool IsIdentity(const btTransform& t) {
+    return t.getOrigin().length2() < 1e-12f && std::fabs(t.getRotation().w()) > 1 - 1e-7f;
+}
 
 } // namespace
 
@@ -79,15 +84,21 @@ void WorldState::RebuildShape(BodyState& b) {
     }
 
     std::unique_ptr<btCompoundShape> compound;
-    if (!built.empty()) {
+    btCollisionShape* shape = &b.empty;
+    if (built.size() == 1 && IsIdentity(Offset(-com) * built[0]->childLocal)) {
+        // The usual ball or crate: its one shape sits on the centre of mass, and Bullet's compound
+        // machinery would only cost time in every contact.
+        shape = built[0]->shape.get();
+    } else if (!built.empty()) {
         compound = std::make_unique<btCompoundShape>(true, static_cast<int>(built.size()));
         for (ColliderState* c : built) compound->addChildShape(Offset(-com) * c->childLocal, c->shape.get());
+        shape = compound.get();
     }
     const btTransform objectPose = b.ObjectPose();
     const btVector3 w = b.body->getAngularVelocity();
     const btVector3 v = b.body->getLinearVelocity() + w.cross(objectPose.getBasis() * ToBt(com - b.com));
     if (b.inWorld) world_.removeRigidBody(b.body.get());
-    b.body->setCollisionShape(compound ? static_cast<btCollisionShape*>(compound.get()) : &b.empty);
+    b.body->setCollisionShape(shape);
     b.compound = std::move(compound);
     b.compoundIndex = std::move(built);
     b.com = com;
@@ -189,6 +200,10 @@ void WorldState::ApplyGravity(BodyState& b) {
 
 void WorldState::ApplyCenterOfMass(BodyState& b, Vec3 com) {
     if (com == b.com) return;
+    if (!b.compound && !b.compoundIndex.empty()) {
+        RebuildShape(b);  // a lone shape moving off the centre of mass needs a compound after all
+        return;
+    }
     const btTransform objectPose = b.ObjectPose();
     btRigidBody& body = *b.body;
     // The point that becomes the centre of mass keeps its velocity: v + w x r.

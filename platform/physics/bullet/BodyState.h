@@ -57,6 +57,11 @@ struct BodyState {
     Vec3 preV, preW;         // velocities at the start of the current substep
 
     btTransform ObjectPose() const;
+    // Where child `index` sits in the body's frame. A body of one collider centred on its centre of
+    // mass carries that collider's shape directly, without a compound around it.
+    btTransform ChildTransform(int index) const {
+        return compound ? compound->getChildTransform(index) : btTransform::getIdentity();
+    }
 };
 
 } // namespace wc::bullet

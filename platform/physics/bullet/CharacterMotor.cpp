@@ -123,9 +123,9 @@ CollisionFlags WorldState::MoveCharacter(CharacterController& cc, ColliderState&
     for (int i = 0; i < kDepenetrationIterations; ++i) {
         probe.setWorldTransform(Offset(FromBt(pos)));
         struct Push final : btCollisionWorld::ContactResultCallback {
-            const WorldState* world;
-            const QueryFilter* filter;
-            const btCollisionObject* self;
+            const WorldState* world = nullptr;
+            const QueryFilter* filter = nullptr;
+            const btCollisionObject* self = nullptr;
             btVector3 push{0, 0, 0};
             float deepest = 0;
             bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -181,7 +181,7 @@ CollisionFlags WorldState::MoveCharacter(CharacterController& cc, ColliderState&
         }
     };
 
-    auto walk = [&](bool stepUp, btVector3& p, bool& onGround, btVector3& groundNormal) {
+    auto walk = [&](bool stepUp, btVector3& p, bool& onGround) {
         flags = 0;
         float lifted = 0;
         const float rise = (stepUp ? cc.stepOffset() : 0.0f) + std::max(motion.y, 0.0f);
@@ -201,11 +201,9 @@ CollisionFlags WorldState::MoveCharacter(CharacterController& cc, ColliderState&
         if (h.hit && standable(h)) {
             p += -up * std::max(0.0f, h.distance - skin);
             onGround = true;
-            groundNormal = h.normal;
             flags |= static_cast<int>(CollisionFlags::Below);
         } else if (h.hit && h.distance - skin <= std::max(drop, 0.0f)) {
             p += -up * std::max(0.0f, h.distance - skin);
-            groundNormal = h.normal;
             flags |= static_cast<int>(CollisionFlags::Sides);
         } else if (drop > 0) {
             p += -up * drop;
@@ -214,12 +212,11 @@ CollisionFlags WorldState::MoveCharacter(CharacterController& cc, ColliderState&
 
     btVector3 end = pos;
     bool onGround = false;
-    btVector3 groundNormal(0, 1, 0);
-    walk(walking, end, onGround, groundNormal);
+    walk(walking, end, onGround);
     if (walking && !onGround && end.y() > pos.y() + 1e-4f) {
         // The step landed somewhere that cannot be stood on: walk again without stepping up.
         end = pos;
-        walk(false, end, onGround, groundNormal);
+        walk(false, end, onGround);
     }
 
     grounded = onGround;

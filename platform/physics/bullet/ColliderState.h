@@ -13,6 +13,8 @@
 
 namespace wc {
 class Collider;
+class GameObject;
+class Transform;
 }
 
 namespace wc::bullet {
@@ -21,6 +23,8 @@ struct BodyState;
 
 struct ColliderState {
     Collider* collider = nullptr;
+    const GameObject* gameObject = nullptr;  // the collider's object and transform, looked up once
+    const Transform* transform = nullptr;
     std::uint64_t id = 0;
     bool trigger = false;
     bool character = false;
@@ -33,6 +37,7 @@ struct ColliderState {
 
     // Own object: static colliders, triggers and character capsules.
     std::unique_ptr<btCollisionObject> object;
+    int ownedIndex = -1;  // its entry in the world's list of own objects
     Vec3 lastPos;
     Quat lastRot;
     Vec3 lastScale = Vec3::one();

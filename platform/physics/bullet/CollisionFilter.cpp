@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/bullet/BodyState.h"
@@ -19,6 +20,9 @@
 
 namespace wc::bullet {
 namespace {
+
+// Closing speeds below this (m/s) do not bounce, as in Bullet's own solver.
+constexpr float kBounceSpeed = 0.2f;
 
 // What a collision object is, for the pairing rules.
 struct Side {
@@ -109,8 +113,18 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
     if (KindOf(o0) == TagKind::None || KindOf(o1) == TagKind::None) return false;
     if (IsMesh(w1)) btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1);
     else if (IsMesh(w0)) btAdjustInternalEdgeContacts(cp, w0, w1, part0, index0);
-    const PhysicMaterial& m0 = MaterialOf(ColliderAt(o0, index0));
-    const PhysicMaterial& m1 = MaterialOf(ColliderAt(o1, index1));
+    const ColliderState* c0 = ColliderAt(o0, index0);
+    const ColliderState* c1 = ColliderAt(o1, index1);
+    const bool plain0 = !c0 || !c0->collider->material(), plain1 = !c1 || !c1->collider->material();
+    if (plain0 && plain1) {
+        // Two default surfaces: the same friction either way, and no bounce.
+        static const PhysicMaterial fallback;
+        cp.m_combinedFriction = fallback.staticFriction;
+        cp.m_combinedRestitution = 0;
+        return true;
+    }
+    const PhysicMaterial& m0 = MaterialOf(c0);
+    const PhysicMaterial& m1 = MaterialOf(c1);
     const btVector3 p = (cp.m_positionWorldOnA + cp.m_positionWorldOnB) * 0.5f;
     const btVector3 rel = VelocityAt(o0, p) - VelocityAt(o1, p);
     const btVector3 n = cp.m_normalWorldOnB;
@@ -119,6 +133,14 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
     const float f1 = sliding ? m1.dynamicFriction : m1.staticFriction;
     cp.m_combinedFriction = std::max(0.0f, Combine(f0, f1, m0.frictionCombine, m1.frictionCombine));
     cp.m_combinedRestitution = std::clamp(Combine(m0.bounciness, m1.bounciness, m0.bounceCombine, m1.bounceCombine), 0.0f, 1.0f);
+    // A point found just before the surfaces meet is speculative: Bullet takes the gap still to close off
+    // the rebound speed (gap / substep), which all but kills a bounce at speed. The restitution grows by
+    // just that much, so the rebound is bounciness times the impact speed.
+    const float closing = -rel.dot(n);
+    if (cp.m_combinedRestitution > 0 && cp.getDistance() > 0 && closing > kBounceSpeed) {
+        const float substep = Time::fixedDeltaTime() / PhysicsWorld::kSubSteps;
+        cp.m_combinedRestitution += cp.getDistance() / (substep * closing);
+    }
     return true;
 }
 

@@ -33,16 +33,15 @@ Vec3 SurfaceVelocity(const ColliderState& c, const btVector3& p) {
     return Vec3::zero();
 }
 
-// The behaviours that hear about a collider: those on its own object and on every object above it that
-// carries a rigid body, nearest first. So the body a collider belongs to hears it, and so does a body
-// further up: a bike's root hears what its wheels (bodies of their own, jointed to it) touch.
+// The behaviours that hear about a collider, nearest first.
 template <class Fn>
 void ForReceivers(Collider& c, Fn&& fn) {
+    // The object the collider sits on hears it, and so does the object of the body it belongs to (a
+    // fairing under the bike's root). A part with a body of its own (a wheel) keeps its contacts: its
+    // landing is not the chassis hitting something.
     std::vector<GameObject*> objects{&c.gameObject()};
-    for (Transform* t = &c.transform(); t; t = t->parent()) {
-        GameObject& g = t->gameObject();
-        if (&g != objects.front() && g.GetComponent<RigidBody>()) objects.push_back(&g);
-    }
+    if (RigidBody* body = c.attachedRigidbody(); body && &body->gameObject() != objects.front())
+        objects.push_back(&body->gameObject());
     for (GameObject* g : objects) {
         const std::size_t count = g->components().size();
         for (std::size_t i = 0; i < count && i < g->components().size(); ++i) {

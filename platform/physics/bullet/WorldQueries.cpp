@@ -21,6 +21,8 @@ namespace {
 // Sweeps report colliders they start inside at this fraction; those are not hits.
 constexpr float kStartFraction = 1e-5f;
 constexpr float kOverlapSlop = 1e-4f;
+// Rays at least this long are cut to the world's extent.
+constexpr float kLongRay = 1e4f;
 
 // Layers are read live, so a query sees an object's new layer at once; a compound's children are sorted
 // out one by one in Accepts.
@@ -38,7 +40,7 @@ bool ObjectPasses(const QueryFilter& f, const btCollisionObject* o) {
 
 btTransform ShapeWorld(const ColliderState& c) {
     if (c.object) return c.object->getWorldTransform();
-    return c.body->body->getWorldTransform() * c.body->compound->getChildTransform(c.childIndex);
+    return c.body->body->getWorldTransform() * c.body->ChildTransform(c.childIndex);
 }
 
 struct Found {
@@ -136,15 +138,18 @@ bool WorldState::Raycast(Vec3 origin, Vec3 direction, float maxDistance, const Q
     const Vec3 dir = direction.normalized();
     if (dir == Vec3::zero() || !(maxDistance > 0)) return false;
     // An endless ray ends just past the farthest corner of the world, so its hit keeps float precision.
-    btVector3 lo, hi;
-    broadphase_.getBroadphaseAabb(lo, hi);
     const btVector3 o = ToBt(origin);
-    float reach = 0;
-    for (int corner = 0; corner < 8; ++corner) {
-        const btVector3 p((corner & 1) ? hi.x() : lo.x(), (corner & 2) ? hi.y() : lo.y(), (corner & 4) ? hi.z() : lo.z());
-        reach = std::max(reach, (p - o).length());
+    float length = maxDistance;
+    if (!(maxDistance < kLongRay)) {
+        btVector3 lo, hi;
+        broadphase_.getBroadphaseAabb(lo, hi);
+        float reach = 0;
+        for (int corner = 0; corner < 8; ++corner) {
+            const btVector3 p((corner & 1) ? hi.x() : lo.x(), (corner & 2) ? hi.y() : lo.y(), (corner & 4) ? hi.z() : lo.z());
+            reach = std::max(reach, (p - o).length());
+        }
+        length = std::min(maxDistance, reach + 1.0f);
     }
-    const float length = std::min(maxDistance, reach + 1.0f);
     const btVector3 from = o, to = o + ToBt(dir) * length;
     RayCallback callback(*this, filter, from, to);
     world_.rayTest(from, to, callback);
@@ -181,10 +186,10 @@ std::vector<Collider*> WorldState::OverlapSphere(Vec3 center, float radius, cons
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(Offset(center));
     struct Callback final : btCollisionWorld::ContactResultCallback {
-        const WorldState* world;
-        const QueryFilter* filter;
-        const btCollisionObject* probe;
-        std::vector<ColliderState*>* out;
+        const WorldState* world = nullptr;
+        const QueryFilter* filter = nullptr;
+        const btCollisionObject* probe = nullptr;
+        std::vector<ColliderState*>* out = nullptr;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             return ObjectPasses(*filter, static_cast<const btCollisionObject*>(proxy->m_clientObject));
         }

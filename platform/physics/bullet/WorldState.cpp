@@ -41,8 +41,7 @@ void EraseOwned(std::vector<std::unique_ptr<T>>& list, const T* value) {
 
 btTransform BodyState::ObjectPose() const { return body->getWorldTransform() * Offset(-com); }
 
-WorldState::WorldState(Scene& scene)
-    : scene_(scene), dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+WorldState::WorldState() : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
     InstallCollisionFilter(dispatcher_);
     world_.getPairCache()->setOverlapFilterCallback(&filter_);
     // Sleeping and static objects keep their boxes; the adapter refreshes the ones code moves.
@@ -147,6 +146,8 @@ ColliderState* WorldState::AddCollider(Collider& collider) {
     auto state = std::make_unique<ColliderState>();
     ColliderState& c = *state;
     c.collider = &collider;
+    c.gameObject = &collider.gameObject();
+    c.transform = &collider.transform();
     c.id = collider.instanceId();
     c.character = !collider.joinsRigidBody();
     c.trigger = collider.isTrigger();
@@ -237,6 +238,10 @@ void WorldState::Detach(ColliderState& c) {
         c.object->getCollisionShape()->getAabb(c.object->getWorldTransform(), lo, hi);
         world_.removeCollisionObject(c.object.get());
         c.object.reset();
+        owned_[c.ownedIndex] = owned_.back();
+        owned_[c.ownedIndex].collider->ownedIndex = c.ownedIndex;
+        owned_.pop_back();
+        c.ownedIndex = -1;
         if (!c.body && !c.trigger && !c.character) WakeInside(lo, hi);
     }
     if (c.body) {
@@ -310,6 +315,8 @@ void WorldState::MakeOwnObject(ColliderState& c, BodyState* follow) {
         c.body = follow;
         follow->triggers.push_back(&c);
     }
+    c.ownedIndex = static_cast<int>(owned_.size());
+    owned_.push_back({&c, c.transform, c.gameObject, c.layer, Vec3::zero(), Quat::identity()});
     PlaceOwnObject(c);
     world_.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     if (!moving && !c.trigger) {
@@ -320,7 +327,7 @@ void WorldState::MakeOwnObject(ColliderState& c, BodyState* follow) {
 }
 
 void WorldState::PlaceOwnObject(ColliderState& c) {
-    const Transform& t = c.collider->transform();
+    const Transform& t = *c.transform;
     c.lastPos = t.position();
     c.lastRot = t.rotation();
     c.lastScale = t.lossyScale();
@@ -329,6 +336,10 @@ void WorldState::PlaceOwnObject(ColliderState& c) {
                                          : ToBt(c.lastPos, c.lastRot) * CenterOffset(c.desc, c.lastScale);
     c.object->setWorldTransform(pose);
     c.object->setInterpolationWorldTransform(pose);
+    if (c.ownedIndex >= 0) {
+        owned_[c.ownedIndex].pos = c.lastPos;
+        owned_[c.ownedIndex].rot = c.lastRot;
+    }
     if (c.object->getBroadphaseHandle()) world_.updateSingleAabb(c.object.get());
 }
 

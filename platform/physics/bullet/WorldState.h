@@ -21,7 +21,6 @@
 #include "platform/physics/bullet/WheelState.h"
 
 namespace wc {
-class Scene;
 class RigidBody;
 class Collider;
 class ConfigurableJoint;
@@ -44,13 +43,10 @@ struct QueryFilter {
 
 class WorldState {
 public:
-    explicit WorldState(Scene& scene);
+    WorldState();
     ~WorldState();
     WorldState(const WorldState&) = delete;
     WorldState& operator=(const WorldState&) = delete;
-
-    Scene& scene() const { return scene_; }
-    btDiscreteDynamicsWorld& world() { return world_; }
 
     // Registration, from the components' activation calls.
     BodyState* AddBody(RigidBody& rb);
@@ -100,8 +96,6 @@ public:
     void WakeInside(const btVector3& aabbMin, const btVector3& aabbMax);
     void PlaceOwnObject(ColliderState& c);
 
-    ContactTracker& contacts() { return contacts_; }
-
 private:
     void ResolveCollider(ColliderState& c);
     void Detach(ColliderState& c);
@@ -130,7 +124,6 @@ private:
     void RefreshWheelFrames();
     void WriteBack();
 
-    Scene& scene_;
     btDefaultCollisionConfiguration config_;
     btCollisionDispatcher dispatcher_;
     btDbvtBroadphase broadphase_;
@@ -139,6 +132,17 @@ private:
     OverlapFilter filter_;
     ContactTracker contacts_;
 
+    // Colliders with an object of their own, packed so that the per-step look at thousands of static
+    // boxes reads one small entry and the transform of each.
+    struct OwnedPose {
+        ColliderState* collider = nullptr;
+        const Transform* transform = nullptr;
+        const GameObject* gameObject = nullptr;
+        int layer = 0;
+        Vec3 pos;
+        Quat rot;
+    };
+    std::vector<OwnedPose> owned_;
     std::vector<std::unique_ptr<BodyState>> bodies_;
     std::vector<std::unique_ptr<ColliderState>> colliders_;
     std::vector<std::unique_ptr<JointState>> joints_;

@@ -45,17 +45,17 @@ void WorldState::SyncSettings() {
 void WorldState::SyncObjects() {
     // Static colliders, triggers and capsules take their pose from their transforms. The check is a few
     // compares per object: the city's thousands of static boxes cost little while they stand still.
-    for (auto& cp : colliders_) {
-        ColliderState& c = *cp;
-        if (!c.object) continue;
-        const Transform& t = c.collider->transform();
-        const int layer = c.collider->gameObject().layer;
-        if (layer != c.layer) c.layer = layer;
+    for (std::size_t i = 0; i < owned_.size(); ++i) {
+        OwnedPose& e = owned_[i];
+        if (e.gameObject->layer != e.layer) e.layer = e.collider->layer = e.gameObject->layer;
+        const Transform& t = *e.transform;
         const Vec3 p = t.position();
         const Quat q = t.rotation();
-        if (p == c.lastPos && q == c.lastRot) continue;
+        if (p == e.pos && q == e.rot) continue;
+        ColliderState& c = *e.collider;
         if (!(t.lossyScale() == c.lastScale)) {
-            MarkPending(c);
+            MarkPending(c);  // rebuilt at the flush after this pass; its entry's place goes to another
+            --i;
             continue;
         }
         const bool isStatic = !c.body && !c.trigger && !c.character;

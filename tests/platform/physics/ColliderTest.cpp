@@ -122,7 +122,8 @@ TEST_F(ColliderTest, ChildCollidersFormOneBodyAndItsObjectHearsTheirCollisions) 
     EXPECT_EQ(root.transform().GetChild(0)->gameObject().GetComponent<Collider>()->attachedRigidbody(), &rb);
 }
 
-TEST_F(ColliderTest, ABodyAboveHearsWhatAChildBodyOfItsOwnTouches) {
+TEST_F(ColliderTest, APartWithABodyOfItsOwnKeepsItsContactsFromTheBodyAbove) {
+    // A bike's wheel landing after a wheelie is not the chassis hitting something.
     Ground();
     GameObject& root = Box({0, 3, 0}, {1, 0.2f, 2}, 100);
     auto* rootLog = root.AddComponent<EventLog>();
@@ -133,8 +134,9 @@ TEST_F(ColliderTest, ABodyAboveHearsWhatAChildBodyOfItsOwnTouches) {
     auto* wheelLog = wheel.AddComponent<EventLog>();
     Steps(32);  // the wheel has landed, the root not yet
     ASSERT_EQ(wheelLog->collisions, 1);
-    ASSERT_EQ(rootLog->collisions, 1);
-    EXPECT_EQ(rootLog->last.contacts[0].thisCollider->gameObject().name, "Wheel") << "which of its parts touched";
+    EXPECT_EQ(rootLog->collisions, 0);
+    Steps(60);
+    EXPECT_EQ(rootLog->collisions, 1) << "the root hears its own box land";
 }
 
 TEST_F(ColliderTest, DynamicFrictionSetsHowFarABoxSlides) {
@@ -198,7 +200,7 @@ TEST_F(ColliderTest, BouncinessKeepsTheReboundSpeed) {
         if (bounced && Body(ball).velocity().y < 0) break;
     }
     ASSERT_TRUE(bounced);
-    EXPECT_NEAR(top, 2.0f * 0.8f * 0.8f, 0.15f);
+    EXPECT_NEAR(top, 2.0f * 0.8f * 0.8f, 0.06f);
 }
 
 TEST_F(ColliderTest, AStaticTriangleMeshCarriesBodiesAndAnswersRays) {

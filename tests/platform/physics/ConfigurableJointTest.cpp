@@ -47,6 +47,7 @@ TEST_F(ConfigurableJointTest, ALockedAxisHoldsWithinAMillimetreUnderAThousandNew
             Steps(1);
             worst = std::max(worst, Gap(j));
         }
+        RecordProperty(toBody ? "gap_free_chassis_m" : "gap_held_chassis_m", std::to_string(worst));
         EXPECT_LT(worst, 0.001f) << (toBody ? "free chassis" : "held chassis") << ": " << worst << " m";
         scene().Destroy(chassis);
         scene().Destroy(wheel);

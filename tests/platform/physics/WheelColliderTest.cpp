@@ -142,7 +142,9 @@ TEST_F(WheelColliderTest, SteeringThirtyDegreesMakesACircleNotASkid) {
         rMax = std::max(rMax, r);
     }
     const float geometric = kWheelBase / std::tan(30 * std::numbers::pi_v<float> / 180);
-    RecordProperty("circle_radius", std::to_string((rMin + rMax) / 2));
+    RecordProperty("circle_radius_min", std::to_string(rMin));
+    RecordProperty("circle_radius_max", std::to_string(rMax));
+    RecordProperty("rear_sideways_slip", std::to_string(sideways));
     EXPECT_LT(rMax - rMin, 0.1f * rMax) << "a steady circle, " << rMin << " to " << rMax << " m";
     EXPECT_GT(rMin, 0.9f * geometric);
     EXPECT_LT(rMax, 1.6f * geometric) << "the tyres follow the steer rather than sliding out";
