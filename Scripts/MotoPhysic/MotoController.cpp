@@ -9,7 +9,6 @@
 #include "Scripts/MotoPhysic/MobileButtonHandler.h"
 #include "Scripts/MotoPhysic/MobileController.h"
 #include "Scripts/MotoPhysic/MotoSound.h"
-#include "Scripts/MotoPhysic/WheelieReadout.h"
 #include "Scripts/TPS/ThirdPersonController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -23,8 +22,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/store/Store.h"
-#include "platform/ui/Text.h"
+#include "platform/ui/Graphic.h"
 
 namespace wc {
 
@@ -49,13 +47,10 @@ constexpr float kWallCrashKmh = 15;
 constexpr float kReversingMs = 0.1f;
 constexpr float kGearChangeTime = 0.22f;
 // Rays: sideways damping applies to a wheel near the ground, the airborne test looks 1.5 below a point
-// 1 above the root, the wheelie tests look 0.6 and 2.1 along the bike's down, the stoppie 1.0.
+// 1 above the root.
 constexpr float kSideDampRayMax = 0.8f;
 constexpr float kAirborneRayLift = 1;
 constexpr float kAirborneHeight = 1.5f;
-constexpr float kWheelieRay = 0.6f;
-constexpr float kHighWheelieRay = 2.1f;
-constexpr float kStoppieRay = 1.0f;
 // Side stand and steering animation.
 constexpr float kSideStandLean = 12;
 constexpr float kSideStandMaxSpeed = 0.06f;
@@ -65,28 +60,6 @@ constexpr float kReverseLeanFactor = -0.6f;
 constexpr float kBarsWheelieRate = 6;
 constexpr float kBarsSteerRate = 5;
 constexpr float kBarsSteerScale = 1.5f;
-// The wheelie balance.
-constexpr float kWheelieClutchPop = 0.45f;
-constexpr float kClutchReleaseAt = 0.02f;
-constexpr float kRevsHeldAbove = 0.2f;
-constexpr float kWheelieDamping = 5;
-constexpr float kNoseDownDamping = 0.5f;
-constexpr float kRidingDamping = 1;
-constexpr float kLiftPower = 42;
-constexpr float kLiftTargetUp = 4;
-constexpr float kNoseDownPower = 15;
-constexpr float kNoseDownTargetUp = -2.1f;
-constexpr float kRewardPerDegreeSecond = 0.15f;
-constexpr float kYawGainTarget = 1.5f;
-constexpr float kYawGainRate = 7;
-constexpr float kStoppieDamping = 8;
-constexpr float kStoppiePower = 45;
-constexpr float kStoppieTargetUp = -4.1f;
-constexpr float kStoppieMinSpeed = 2;
-constexpr float kStoppieMaxSpeed = 60;
-
-float SignedDegrees(float degrees) { return degrees > 180 ? degrees - 360 : degrees; }
-
 // The bike's rays look for the ground: they skip trigger volumes (the bike's own reach and scrape
 // triggers among them) and the bike's bodies, which sit on the layer default queries leave out.
 constexpr QueryTriggerInteraction kGroundOnly = QueryTriggerInteraction::Ignore;
@@ -344,12 +317,6 @@ Coroutine MotoController::GearChange(float time) {
     Controles->Cluth->isPressed = false;
 }
 
-void MotoController::Update() {
-    isOnWheelie = !CastDown(motoGeometry.fVisualWheel->transform().position(), BikeDown(), kWheelieRay) &&
-                  CastDown(motoGeometry.rPhysicsWheel->transform().position(), Vec3::down(), kWheelieRay);
-    ApplyCustomInput();
-}
-
 void MotoController::ApplyCustomInput() {
     if (!inMoto || Controles->enabled()) return;
     customSteerAxis = CustomInput("Horizontal", customSteerAxis, steerControls.x, steerControls.y, false);
@@ -384,121 +351,6 @@ void MotoController::OnCollisionEnter(const Collision& collision) {
     if (!rider) return;
     if (collision.transform && collision.transform->IsChildOf(rider->transform())) return;
     rider->ActiveRagdollOnColision();
-}
-
-// ---- The wheelie and the stoppie ----
-
-void MotoController::WheelieReadoutAndPayout(float dt) {
-    Text* readout = MobileController::instance ? MobileController::instance->angleWheelie.get() : nullptr;
-    if (isOnWheelie) {
-        wheelieInclination = SignedDegrees(transform().localEulerAngles().x);
-        const float tilt = std::fabs(wheelieInclination);
-        rewardGrau += dt * (tilt * kRewardPerDegreeSecond);
-        if (readout) readout->text = WheelieReadoutText(tilt, rewardGrau);
-        return;
-    }
-    if (rewardGrau > 0) {
-        Store& store = Store::Current();
-        // Whole reais only; the fraction is lost. The balance saturates rather than wrapping negative.
-        const long long paid = static_cast<long long>(store.GetInt("Money", 0)) + static_cast<long long>(std::floor(rewardGrau));
-        store.SetInt("Money", static_cast<int>(std::min<long long>(paid, std::numeric_limits<int>::max())));
-        rewardGrau = 0;
-    }
-    wheelieInclination = 0;
-    if (readout) readout->text.clear();
-}
-
-void MotoController::LiftTorque(float power, float factor) {
-    const Vec3 f = transform().forward();
-    const Quat q = Quat::FromToRotation(f, {f.x, kLiftTargetUp, f.z});
-    rb->AddTorque(Vec3{q.x, q.y, q.z} * power * factor, ForceMode::Acceleration);
-}
-
-void MotoController::NoseDownTorque() {
-    targetAngularDamping = kNoseDownDamping;
-    wheeliePower = kNoseDownPower;
-    const Vec3 f = transform().forward();
-    const Quat q = Quat::FromToRotation(f, {f.x, kNoseDownTargetUp, f.z});
-    rb->AddTorque(Vec3{q.x, q.y, q.z} * kNoseDownPower, ForceMode::Acceleration);
-}
-
-void MotoController::WheelieTorques(float dt) {
-    const float I = wheelieInclination;
-    const float R = rawCustomAccelerationAxis;
-    const float S = speed;
-    if (wheelieInput && Dormiu && S > 2) {
-        if (R > 0) {
-            targetAngularDamping = kWheelieDamping;
-            wheeliePower = kLiftPower;
-            LiftTorque(wheeliePower, 1.5f);
-        } else if (-50 < I && I < -5) {
-            NoseDownTorque();
-        } else {
-            targetAngularDamping = kWheelieDamping;
-            wheeliePower = kLiftPower;
-            LiftTorque(wheeliePower, 1.12f);
-        }
-    } else if (wheelieInput && !Dormiu) {
-        if (R > 0) {
-            // The clutch pop: the clutch is held while the revs build, then let out to lift the front.
-            cooldown -= dt;
-            Controles->Cluth->isPressed = true;
-            Sound().cooldownWheelie = cooldown > kRevsHeldAbove;
-            if (cooldown > kClutchReleaseAt) puxando = true;
-            if (cooldown < kClutchReleaseAt) {
-                if (Controles->Cluth->buttonPressed == 0) Controles->Cluth->isPressed = false;
-                puxando = false;
-                targetAngularDamping = kWheelieDamping;
-                wheeliePower = customAccelerationAxis * kLiftPower;
-                LiftTorque(wheeliePower, 1);
-            }
-        } else if (S > 6 && I < -60) {
-            wheeliePower = clamp01((S - 2) / 13) * kLiftPower;
-            targetAngularDamping = kWheelieDamping;
-            LiftTorque(wheeliePower, 1);
-        } else if (-60 < I && I < -5) {
-            NoseDownTorque();
-        }
-    } else if (-50 < I && I < -10 && (!wheelieInput || R < 0.1f)) {
-        NoseDownTorque();
-    } else {
-        cooldown = kWheelieClutchPop;
-        Sound().cooldownWheelie = false;
-        targetAngularDamping = kRidingDamping;
-    }
-}
-
-void MotoController::WheelieYaw(float dt) {
-    if (!isOnWheelie) {
-        addTorque = 1;
-        return;
-    }
-    addTorque = lerp(addTorque, kYawGainTarget, dt * kYawGainRate);
-    rb->AddRelativeTorque({0, addTorque * customSteerAxis * configMR.wheelieAngularMultiplier, 0},
-                          ForceMode::Acceleration);
-}
-
-void MotoController::HighWheelieTest() {
-    if (CastDown(motoGeometry.fVisualWheel->transform().position(), BikeDown(), kHighWheelieRay)) {
-        Dormiu = false;
-        return;
-    }
-    Dormiu = CastDown(motoGeometry.rPhysicsWheel->transform().position(), Vec3::down(), kWheelieRay);
-}
-
-void MotoController::Stoppie() {
-    RaycastRL = !CastDown(motoGeometry.rPhysicsWheel->transform().position(), BikeDown(), kStoppieRay);
-    if (!RL) return;
-    if (Controles->backward->isPressed && !isOnWheelie && kStoppieMinSpeed < speed && speed < kStoppieMaxSpeed &&
-        !isReversing) {
-        targetAngularDamping = kStoppieDamping;
-        rb->SetConstraints(RigidBodyConstraints::FreezeRotationY | RigidBodyConstraints::FreezeRotationZ);
-        wheeliePower = kStoppiePower;
-        const Vec3 f = transform().forward();
-        const Quat q = Quat::FromToRotation(f, {f.x, kStoppieTargetUp, f.z});
-        rb->AddTorque(Vec3{q.x, q.y, q.z} * kStoppiePower, ForceMode::Acceleration);
-    }
-    if (!RaycastRL) rb->SetConstraints(RigidBodyConstraints::None);
 }
 
 } // namespace wc

@@ -7,6 +7,8 @@
 #include "platform/ui/Graphic.h"
 #include "Scripts/MotoPhysic/MotoController.h"
 #include "Scripts/TPS/ThirdPersonController.h"
+
+#include "platform/ui/Text.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
@@ -77,6 +79,9 @@ void ThirdPersonController::ActiveRagdollOnColision() {
     if (MobileController* hub = mobileController.get()) {
         hub->ToggleButtonsActive(false, false);
         hub->motoController = nullptr;
+        // The read-outs go with him: a speed and a wheelie angle over a fallen rider read as a frozen game.
+        if (hub->speedoMeter) hub->speedoMeter->text.clear();
+        if (hub->angleWheelie) hub->angleWheelie->text.clear();
     }
     if (BikeCamera* cam = camera ? camera->GetComponent<BikeCamera>() : nullptr) {
         cam->target = &transform();
