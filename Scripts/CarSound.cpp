@@ -5,7 +5,6 @@
 
 #include "Scripts/MotoPhysic/MobileButtonHandler.h"
 #include "Scripts/MotoPhysic/MobileController.h"
-#include "platform/ui/Graphic.h"
 #include "Scripts/VehicleController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"

@@ -8,6 +8,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Rgba.h"
+#include "platform/ui/Graphic.h"
 
 namespace wc {
 
@@ -16,7 +17,6 @@ class VehicleController;
 class MobileButtonHandler;
 class Joystick;
 class Text;
-class Graphic;
 
 class MobileController : public Behaviour {
     WC_COMPONENT(MobileController)

@@ -22,7 +22,6 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/ui/Graphic.h"
 
 namespace wc {
 
@@ -340,12 +339,6 @@ void MotoController::OnCollisionEnter(const Collision& collision) {
     // Contacts are reported once the step has resolved them, when a wall has already stopped the body:
     // the speed that decides is the one the physics step measured as it began, just before the impact.
     if (!inMoto || magnitude * kKmhPerMs <= kWallCrashKmh) return;
-    // The chassis's own colliders count; the wheels rolling over the ground report their contacts to
-    // the root too, and a wheel's bump is no crash.
-    const bool chassis = std::any_of(collision.contacts.begin(), collision.contacts.end(), [&](const ContactPoint& c) {
-        return c.thisCollider && c.thisCollider->attachedRigidbody() == rb.get();
-    });
-    if (!chassis) return;
     // The rider sits on the bike: his own limbs brushing its frame are no crash.
     ThirdPersonController* rider = ThirdPersonController::instance.get();
     if (!rider) return;

@@ -14,7 +14,6 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/store/Store.h"
-#include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 
 namespace wc {

@@ -12,7 +12,6 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/math/Easing.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/ui/Graphic.h"
 
 namespace wc {
 

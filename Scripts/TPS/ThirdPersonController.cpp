@@ -6,7 +6,6 @@
 #include "Scripts/MotoPhysic/BikeCamera.h"
 #include "Scripts/MotoPhysic/MobileButtonHandler.h"
 #include "Scripts/MotoPhysic/MobileController.h"
-#include "platform/ui/Graphic.h"
 #include "Scripts/MotoPhysic/MotoController.h"
 #include "Scripts/TPS/RiderReadout.h"
 #include "Scripts/TPS/RidingPose.h"

@@ -2,7 +2,6 @@
 // vehicle over at once, and a timed sequence slides the rider onto the seat or off it.
 #include "Scripts/MotoPhysic/BikeCamera.h"
 #include "Scripts/MotoPhysic/MobileController.h"
-#include "platform/ui/Graphic.h"
 #include "Scripts/MotoPhysic/MotoController.h"
 #include "Scripts/ReferencesInVehicle.h"
 #include "Scripts/TPS/RidingPose.h"

@@ -4,7 +4,6 @@
 
 #include "Scripts/MotoPhysic/BikeCamera.h"
 #include "Scripts/MotoPhysic/MobileController.h"
-#include "platform/ui/Graphic.h"
 #include "Scripts/MotoPhysic/MotoController.h"
 #include "Scripts/TPS/ThirdPersonController.h"
 
