@@ -1,6 +1,10 @@
 #include "platform/audio/AudioDevice.h"
 
 #include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/audio/Mixer.h"
@@ -34,11 +38,30 @@ SDL_AudioDeviceID OpenDevice() {
     return SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
 }
 
+// A machine with no sound card and no sound server (a server, CI, a container): asking the sound
+// libraries anyway only fills the console with their complaints before the silent fallback.
+bool NoSoundHardware() {
+    if (std::getenv("SDL_AUDIODRIVER")) return false;
+    // No ALSA at all, or ALSA with no card.
+    std::ifstream cards("/proc/asound/cards");
+    std::string first;
+    if (cards && std::getline(cards, first) && first.find("no soundcards") == std::string::npos) return false;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime) return true;
+    std::error_code ignored;
+    const std::filesystem::path dir(runtime);
+    return !std::filesystem::exists(dir / "pulse" / "native", ignored) && !std::filesystem::exists(dir / "pipewire-0", ignored);
+}
+
 } // namespace
 
 AudioBackend AudioDevice::Open() {
     State& s = S();
     if (s.device) return s.backend;
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && NoSoundHardware()) {
+        Log::Info("sound: no sound card here, playing silently");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    }
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         Log::Warning(std::string("sound: ") + SDL_GetError());
     s.device = SDL_WasInit(SDL_INIT_AUDIO) ? OpenDevice() : 0;
