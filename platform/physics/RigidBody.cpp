@@ -199,18 +199,25 @@ void RigidBody::SetRotation(Quat q) {
     }
 }
 
+namespace {
+// A kinematic move glides from the pose the body has now to the target over the next step; the first
+// Move call of a step fixes where it starts.
+void BeginMove(bullet::BodyState& s) {
+    if (s.moveTarget) return;
+    const btTransform pose = s.ObjectPose();
+    s.moveFromPos = s.moveToPos = FromBt(pose.getOrigin());
+    s.moveFromRot = s.moveToRot = FromBt(pose.getRotation());
+    s.moveTarget = true;
+}
+} // namespace
+
 void RigidBody::MovePosition(Vec3 p) {
     auto* s = Live();
     if (!s || !isKinematic_) {
         SetPosition(p);
         return;
     }
-    if (!s->moveTarget) {
-        const btTransform pose = s->ObjectPose();
-        s->moveFromPos = s->moveToPos = FromBt(pose.getOrigin());
-        s->moveFromRot = s->moveToRot = FromBt(pose.getRotation());
-        s->moveTarget = true;
-    }
+    BeginMove(*s);
     s->moveToPos = p;
 }
 
@@ -220,12 +227,7 @@ void RigidBody::MoveRotation(Quat q) {
         SetRotation(q);
         return;
     }
-    if (!s->moveTarget) {
-        const btTransform pose = s->ObjectPose();
-        s->moveFromPos = s->moveToPos = FromBt(pose.getOrigin());
-        s->moveFromRot = s->moveToRot = FromBt(pose.getRotation());
-        s->moveTarget = true;
-    }
+    BeginMove(*s);
     s->moveToRot = q.normalized();
 }
 
