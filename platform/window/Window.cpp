@@ -1,5 +1,7 @@
 #include "platform/window/Window.h"
 
+#include "platform/input/Input.h"
+
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
@@ -171,7 +173,6 @@ bool Window::PollEvents() {
                 SDL_GetWindowSize(d.window, &ww, &wh);
             }
         }
-        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F1 && !e.key.repeat) d.inspector.visible = !d.inspector.visible;
         const ImGuiIO& io = ImGui::GetIO();
         const bool uiMouse = d.inspector.visible && io.WantCaptureMouse;
         const bool uiKeys = d.inspector.visible && io.WantTextInput;
@@ -184,6 +185,8 @@ bool Window::PollEvents() {
 
 void Window::Render(Scene* scene) {
     Impl& d = *impl_;
+    // Read from the game's input, so a script or a recorded session opens the inspector too.
+    if (Input::GetKeyDown(KeyCode::F1)) d.inspector.visible = !d.inspector.visible;
     d.UpdateSize();
     d.renderer->Render(scene, d.width, d.height);
 
