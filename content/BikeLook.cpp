@@ -1,5 +1,10 @@
 #include "content/BikeLook.h"
 
+#include <algorithm>
+#include <set>
+#include <utility>
+#include <vector>
+
 #include "platform/core/DataFile.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Json.h"
@@ -12,6 +17,95 @@
 
 namespace wc {
 namespace {
+
+// A shape waiting for its renderer: the shapes of one look that never move apart are drawn together.
+struct Piece {
+    GameObject* object = nullptr;
+    std::shared_ptr<Mesh> mesh;
+    std::shared_ptr<Material> material;
+};
+using Pieces = std::vector<Piece>;
+
+void Draw(GameObject& g, std::shared_ptr<Mesh> mesh, std::vector<std::shared_ptr<Material>> materials) {
+    auto* r = g.AddComponent<MeshRenderer>();
+    r->mesh = std::move(mesh);
+    r->sharedMaterials = std::move(materials);
+}
+
+// Appends `in` moved from its object's space into `root`'s one parent at a time: a non-uniform scale
+// under a turn makes no single pose.
+void AppendInto(Mesh& out, const Mesh& in, const Transform& from, const Transform& root) {
+    std::vector<const Transform*> chain;
+    for (const Transform* t = &from; t && t != &root; t = t->parent()) chain.push_back(t);
+    bool mirrored = false;
+    for (const Transform* t : chain) {
+        const Vec3 s = t->localScale();
+        if (s.x * s.y * s.z < 0) mirrored = !mirrored;
+    }
+    const auto base = static_cast<std::uint32_t>(out.vertices.size());
+    for (std::size_t i = 0; i < in.vertices.size(); ++i) {
+        Vec3 p = in.vertices[i];
+        Vec3 n = i < in.normals.size() ? in.normals[i] : Vec3::up();
+        for (const Transform* t : chain) {
+            const Vec3 s = t->localScale();
+            const Vec3 inverse{s.x != 0 ? 1 / s.x : 0, s.y != 0 ? 1 / s.y : 0, s.z != 0 ? 1 / s.z : 0};
+            p = t->localPosition() + t->localRotation() * Vec3::Scale(p, s);
+            n = t->localRotation() * Vec3::Scale(n, inverse);
+        }
+        out.vertices.push_back(p);
+        out.normals.push_back(n.normalized());
+        out.uv.push_back(i < in.uv.size() ? in.uv[i] : Vec2::zero());
+    }
+    // A shape's renderer draws every sub-mesh of its mesh with its one material, so all of it goes in.
+    for (std::size_t i = 0; i + 2 < in.indices.size(); i += 3) {
+        out.indices.push_back(base + in.indices[i]);
+        out.indices.push_back(base + in.indices[i + (mirrored ? 2 : 1)]);
+        out.indices.push_back(base + in.indices[i + (mirrored ? 1 : 2)]);
+    }
+}
+
+// Gives the pieces their renderers: each group of pieces that stay put relative to one another becomes one
+// renderer with a sub-mesh per material, on the group's root. A piece below an object named in
+// `keepApart` goes with that object, which the game shows and hides on its own; see-through pieces keep
+// their own renderers, drawn far to near.
+void DrawTogether(Transform& holder, const Pieces& pieces, const std::set<std::string>& keepApart) {
+    std::vector<std::pair<GameObject*, std::vector<const Piece*>>> groups;
+    for (const Piece& piece : pieces) {
+        if (piece.material->transparent) {
+            Draw(*piece.object, piece.mesh, {piece.material});
+            continue;
+        }
+        GameObject* root = &holder.gameObject();
+        for (Transform* t = &piece.object->transform(); t && t != &holder; t = t->parent())
+            if (keepApart.contains(t->gameObject().name)) {
+                root = &t->gameObject();
+                break;
+            }
+        auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == root; });
+        if (it == groups.end()) it = groups.insert(groups.end(), {root, {}});
+        it->second.push_back(&piece);
+    }
+    for (auto& [root, members] : groups) {
+        if (members.size() == 1) {
+            Draw(*members[0]->object, members[0]->mesh, {members[0]->material});
+            continue;
+        }
+        auto mesh = std::make_shared<Mesh>(root->name + "_Look");
+        std::vector<std::shared_ptr<Material>> used;
+        for (const Piece* first : members) {
+            if (std::find(used.begin(), used.end(), first->material) != used.end()) continue;
+            used.push_back(first->material);
+            mesh->subMeshes.push_back(SubMesh{static_cast<std::uint32_t>(mesh->indices.size()), 0});
+            for (const Piece* p : members)
+                if (p->material == first->material) AppendInto(*mesh, *p->mesh, p->object->transform(), root->transform());
+            mesh->subMeshes.back().indexCount = static_cast<std::uint32_t>(mesh->indices.size()) - mesh->subMeshes.back().indexStart;
+        }
+        mesh->MarkChanged();
+        GameObject* owner = root;
+        if (owner->GetComponent<MeshRenderer>()) owner = &owner->scene().CreateGameObject("MergedLook", &root->transform());
+        Draw(*owner, std::move(mesh), std::move(used));
+    }
+}
 
 struct ShapeReader {
     const std::string& file;
@@ -79,7 +173,10 @@ std::shared_ptr<Mesh> MakeMesh(const Json& s, const ShapeReader& in) {
     in.Fail("unknown shape \"" + kind + "\" (box, cylinder, sphere, capsule, torus, profile, lathe)");
 }
 
-void BuildShape(Transform& parent, const Json& s, const BikeMaterials& materials, const std::string& file, bool mirrored) {
+void BuildShapes(Transform& parent, const Json& shapes, const BikeMaterials& materials, const std::string& file, Pieces& out);
+
+void BuildShape(Transform& parent, const Json& s, const BikeMaterials& materials, const std::string& file, bool mirrored,
+                Pieces& out) {
     ShapeReader in{file, parent.gameObject().path()};
     if (!s.is_object()) in.Fail("a shape must be an object, got " + s.dump());
     const std::string name = s.value("name", std::string("Shape"));
@@ -97,15 +194,19 @@ void BuildShape(Transform& parent, const Json& s, const BikeMaterials& materials
     g.transform().SetLocalRotation(Quat::Euler(euler));
     g.transform().SetLocalScale(in.Value<Vec3>(s, "scale", Vec3::one()));
     if (s.contains("shape")) {
-        auto* renderer = g.AddComponent<MeshRenderer>();
-        renderer->mesh = MakeMesh(s, in);
+        auto mesh = MakeMesh(s, in);
         const std::string material = s.value("material", std::string());
         auto it = materials.find(material);
         if (it == materials.end()) in.Fail("unknown material \"" + material + "\"");
-        renderer->sharedMaterials = {it->second};
+        out.push_back(Piece{&g, std::move(mesh), it->second});
     }
-    if (s.contains("children")) BuildBikeShapes(g.transform(), s.at("children"), materials, file);
-    if (!mirrored && s.value("mirror", false)) BuildShape(parent, s, materials, file, true);
+    if (s.contains("children")) BuildShapes(g.transform(), s.at("children"), materials, file, out);
+    if (!mirrored && s.value("mirror", false)) BuildShape(parent, s, materials, file, true, out);
+}
+
+void BuildShapes(Transform& parent, const Json& shapes, const BikeMaterials& materials, const std::string& file, Pieces& out) {
+    if (!shapes.is_array()) throw DataError(file + ": " + parent.gameObject().path() + ": shapes must be a list");
+    for (const Json& s : shapes) BuildShape(parent, s, materials, file, false, out);
 }
 
 GameObject& Child(GameObject& parent, const char* name, Vec3 localPosition) {
@@ -131,9 +232,11 @@ BikeMaterials MakeBikeMaterials(const Json& materials, const std::string& file) 
     return made;
 }
 
-void BuildBikeShapes(Transform& parent, const Json& shapes, const BikeMaterials& materials, const std::string& file) {
-    if (!shapes.is_array()) throw DataError(file + ": " + parent.gameObject().path() + ": shapes must be a list");
-    for (const Json& s : shapes) BuildShape(parent, s, materials, file, false);
+void BuildBikeShapes(Transform& parent, const Json& shapes, const BikeMaterials& materials, const std::string& file,
+                     const std::set<std::string>& keepApart) {
+    Pieces pieces;
+    BuildShapes(parent, shapes, materials, file, pieces);
+    DrawTogether(parent, pieces, keepApart);
 }
 
 void BuildWheelLook(Transform& spin, float radius, float width, const Json& style, const BikeMaterials& materials,
@@ -148,13 +251,12 @@ void BuildWheelLook(Transform& spin, float radius, float width, const Json& styl
     Scene& scene = spin.gameObject().scene();
     // Round meshes stand on y; a quarter roll lays them on the axle (x).
     const Quat onAxle = Quat::Euler(0, 0, 90);
+    Pieces pieces;
     auto part = [&](const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat, Vec3 pos, Quat rot) {
         GameObject& g = scene.CreateGameObject(name, &spin);
         g.transform().SetLocalPosition(pos);
         g.transform().SetLocalRotation(rot);
-        auto* r = g.AddComponent<MeshRenderer>();
-        r->mesh = std::move(mesh);
-        r->sharedMaterials = {std::move(mat)};
+        pieces.push_back(Piece{&g, std::move(mesh), std::move(mat)});
     };
     const float tube = width * 0.5f;
     const float rimRadius = radius - tube * 1.6f;
@@ -175,6 +277,7 @@ void BuildWheelLook(Transform& spin, float radius, float width, const Json& styl
         const Vec3 middle = around * Vec3{spokes > 0 ? ((i % 2) ? 0.02f : -0.02f) : 0, radius * 0.16f + length * 0.5f, 0};
         part("Spoke", MeshBuilder::Box({thick, length, spokes > 0 ? thick : thick * 1.6f}), material("rim"), middle, around);
     }
+    DrawTogether(spin, pieces, {});
 }
 
 void BuildForkLook(Transform& handlesTransform, Vec3 toAxle, const Json& fork, const BikeMaterials& materials, const std::string& file) {
@@ -190,22 +293,18 @@ void BuildForkLook(Transform& handlesTransform, Vec3 toAxle, const Json& fork, c
         if (it == materials.end()) in.Fail(std::string("unknown material for \"") + key + "\"");
         return it->second;
     };
+    Pieces pieces;
     for (float side : {-1.0f, 1.0f}) {
         GameObject& leg = Child(handles, side < 0 ? "ForkLeg_L" : "ForkLeg_R", toAxle * 0.5f + Vec3{side * gap, 0, 0});
         leg.transform().SetLocalRotation(along);
-        auto* r = leg.AddComponent<MeshRenderer>();
-        r->mesh = MeshBuilder::Cylinder(radius, length, 14);
-        r->sharedMaterials = {material("material")};
+        pieces.push_back(Piece{&leg, MeshBuilder::Cylinder(radius, length, 14), material("material")});
         GameObject& slider = Child(handles, side < 0 ? "ForkSlider_L" : "ForkSlider_R", toAxle * 0.78f + Vec3{side * gap, 0, 0});
         slider.transform().SetLocalRotation(along);
-        auto* s = slider.AddComponent<MeshRenderer>();
-        s->mesh = MeshBuilder::Cylinder(radius * 1.35f, length * 0.42f, 14);
-        s->sharedMaterials = {material("sliderMaterial")};
+        pieces.push_back(Piece{&slider, MeshBuilder::Cylinder(radius * 1.35f, length * 0.42f, 14), material("sliderMaterial")});
     }
     GameObject& crown = Child(handles, "ForkCrown", Vec3::zero());
-    auto* c = crown.AddComponent<MeshRenderer>();
-    c->mesh = MeshBuilder::Box({gap * 2 + radius * 3, 0.05f, 0.09f});
-    c->sharedMaterials = {material("crownMaterial")};
+    pieces.push_back(Piece{&crown, MeshBuilder::Box({gap * 2 + radius * 3, 0.05f, 0.09f}), material("crownMaterial")});
+    DrawTogether(handlesTransform, pieces, {});
 }
 
 } // namespace wc

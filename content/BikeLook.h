@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <set>
 #include <string>
 
 #include "platform/math/Vec3.h"
@@ -24,8 +25,12 @@ using BikeMaterials = std::map<std::string, std::shared_ptr<Material>>;
 // Throws DataError naming the file and the material when an entry is malformed.
 BikeMaterials MakeBikeMaterials(const Json& materials, const std::string& file);
 
-// Builds each shape of `shapes` (a JSON array) as a child of `parent`.
-void BuildBikeShapes(Transform& parent, const Json& shapes, const BikeMaterials& materials, const std::string& file);
+// Builds each shape of `shapes` (a JSON array) as a child of `parent`. Every shape keeps its object, but the
+// opaque ones are drawn by one renderer per look (on `parent`, a sub-mesh per material), as they never move
+// apart; a shape named in `keepApart`, with the shapes below it, gets a renderer of its own so that
+// hiding it hides just it.
+void BuildBikeShapes(Transform& parent, const Json& shapes, const BikeMaterials& materials, const std::string& file,
+                     const std::set<std::string>& keepApart = {});
 
 // A wheel around the x axis of `spin`: tyre, rim, hub, and spokes or cast arms, with a brake disc.
 // `style`: "tyre", "rim", "hub" and "disc" materials, "spokes" (0 for a cast wheel) and "arms".

@@ -1,6 +1,7 @@
 #include "content/RiderTemplate.h"
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "Scripts/TPS/ThirdPersonController.h"
@@ -97,11 +98,16 @@ void BuildRider(GameObject& root) {
 
     HumanoidSkeleton& skeleton = BuildSkeleton(root, Section(data, "bones"));
     const BikeMaterials materials = MakeBikeMaterials(Section(data, "materials"), kFile);
+    const std::string bagName = data.value("bag", std::string("Bag"));
+    // The parts the game shows and hides on their own keep renderers of their own.
+    std::set<std::string> shownApart{bagName};
+    for (const Json& name : data.value("hiddenInFirstPerson", Json::array()))
+        if (name.is_string()) shownApart.insert(name.get<std::string>());
     const Json& look = Section(data, "look");
     for (auto it = look.begin(); it != look.end(); ++it) {
         Transform* bone = skeleton.GetBoneTransform(it.key());
         if (!bone) Fail("look." + it.key(), "is not a humanoid bone name");
-        BuildBikeShapes(*bone, it.value(), materials, kFile);
+        BuildBikeShapes(*bone, it.value(), materials, kFile, shownApart);
     }
 
     const Json& capsuleData = Section(data, "capsule");
@@ -143,7 +149,6 @@ void BuildRider(GameObject& root) {
         if (!part) Fail("hiddenInFirstPerson", "no part named \"" + name.get<std::string>() + "\"");
         rider->NoOnFirstVision.emplace_back(&part->gameObject());
     }
-    const std::string bagName = data.value("bag", std::string("Bag"));
     Transform* bag = FindPart(root.transform(), bagName);
     if (!bag) Fail("bag", "no part named \"" + bagName + "\"");
     rider->bag = &bag->gameObject();
