@@ -25,7 +25,8 @@ namespace {
 const std::set<std::string> kKeys = {
     "name", "parent", "kind", "field", "anchor", "pivot", "position", "size", "color", "radius", "border",
     "borderWidth", "active", "label", "fontSize", "labelColor", "key", "gamepad", "text", "alignment", "bold",
-    "shadow", "raycast", "rotation", "components", "handleColor", "deadZone", "gamepadStick", "min", "max", "value"};
+    "shadow", "raycast", "rotation", "components", "handleColor", "deadZone", "gamepadStick", "min", "max", "value",
+    "holdKey", "holdGamepad", "holdValue"};
 
 class Reader {
 public:
@@ -234,6 +235,19 @@ TouchOverlayParts BuildTouchOverlayParts(Scene& scene, const std::filesystem::pa
             j->handleColor = r.Colour("handleColor", j->handleColor);
             j->deadZone = r.Number("deadZone", j->deadZone);
             j->gamepadStick = static_cast<int>(r.Number("gamepadStick", -1));
+            j->holdKey = r.String("holdKey");
+            j->holdGamepadButton = r.String("holdGamepad");
+            j->holdValue = r.Pair("holdValue", Vec2::zero());
+            try {
+                if (!j->holdKey.empty()) FromName(j->holdKey);
+            } catch (const std::exception& e) {
+                r.Fail("holdKey", e.what());
+            }
+            try {
+                if (!j->holdGamepadButton.empty()) GamepadButtonFromName(j->holdGamepadButton);
+            } catch (const std::exception& e) {
+                r.Fail("holdGamepad", e.what());
+            }
         } else if (kind == "slider") {
             Slider* s = g.AddComponent<Slider>();
             s->color = r.Colour("color", Rgba{0.3f, 0.75f, 1, 1});

@@ -146,7 +146,9 @@ void ThirdPersonController::FixedUpdate() {
 }
 
 void ThirdPersonController::HandleInputs() {
+    // The wheelie key holds the stick down for the bike; on foot it is no step backwards.
     const Joystick* stick = mobileController ? mobileController->analog.get() : nullptr;
+    if (stick && stick->heldByKey()) stick = nullptr;
     inputHorizontal = stick ? stick->Horizontal() : 0.0f;
     inputVertical = stick ? stick->Vertical() : 0.0f;
     // On a desktop the keyboard and a gamepad walk him too, whenever no thumb holds the stick.

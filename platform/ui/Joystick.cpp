@@ -27,17 +27,40 @@ void Joystick::Reflect(Reflector& r) {
     r.Field("axisOptions", axisOptions);
     r.Field("gamepadStick", gamepadStick);
     r.Field("handleColor", handleColor);
+    r.Field("holdKey", holdKey);
+    r.Field("holdGamepadButton", holdGamepadButton);
+    r.Field("holdValue", holdValue);
+}
+
+bool Joystick::HoldHeld() {
+    // Names were checked when the overlay was loaded; a bad one set later just holds nothing.
+    try {
+        if (!holdKey.empty() && Input::GetKey(FromName(holdKey))) return true;
+        if (!holdGamepadButton.empty() && Input::GetGamepadButton(GamepadButtonFromName(holdGamepadButton))) return true;
+    } catch (const std::invalid_argument&) {
+    }
+    return false;
 }
 
 void Joystick::Update() {
-    if (pointer_ || scripted_ || gamepadStick < 0 || !Input::gamepadConnected()) return;
+    if (pointer_ || scripted_) return;
+    if (HoldHeld()) {
+        input_ = Shape(holdValue, deadZone, axisOptions);
+        heldByKey_ = true;
+        return;
+    }
+    if (heldByKey_) {
+        input_ = Vec2::zero();
+        heldByKey_ = false;
+    }
+    if (gamepadStick < 0 || !Input::gamepadConnected()) return;
     const Vec2 stick = gamepadStick == 0 ? Input::gamepadLeftStick() : Input::gamepadRightStick();
     input_ = Shape(stick, deadZone, axisOptions);
 }
 
 // A hidden stick must not keep steering with the value it had when it was hidden.
 void Joystick::OnDisable() {
-    pointer_ = scripted_ = false;
+    pointer_ = scripted_ = heldByKey_ = false;
     input_ = Vec2::zero();
 }
 

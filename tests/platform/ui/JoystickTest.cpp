@@ -82,5 +82,23 @@ TEST_F(JoystickTest, AGamepadStickDrivesItWhileNoThumbDoes) {
     EXPECT_NEAR(stick->Horizontal(), 0, 1e-4f);
 }
 
+TEST_F(JoystickTest, AHoldKeyPullsItWhileNoThumbDoesAndLetsGoOnRelease) {
+    stick->holdKey = "LeftShift";
+    stick->holdValue = {0, -1};
+    Input::InjectKey(KeyCode::LeftShift, true);
+    Frame();
+    EXPECT_NEAR(stick->Vertical(), -1, 1e-5f);
+    EXPECT_TRUE(stick->heldByKey());
+    Touch(1, TouchPhase::Began, {250, 200});
+    Frame();
+    EXPECT_NEAR(stick->Vertical(), 0, 1e-4f) << "the thumb wins";
+    Touch(1, TouchPhase::Ended, {250, 200});
+    Input::InjectKey(KeyCode::LeftShift, false);
+    Frame();
+    Frame();
+    EXPECT_EQ(stick->Direction(), Vec2::zero());
+    EXPECT_FALSE(stick->heldByKey());
+}
+
 } // namespace
 } // namespace wc::test
