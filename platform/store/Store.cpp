@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/store/StoreDurability.h"
 #include "platform/store/StoreFile.h"
 
 namespace wc {
@@ -57,6 +58,7 @@ std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\"
 } // namespace
 
 struct Store::Impl {
+    explicit Impl(StoreFile opened) : file(std::move(opened)) {}
     StoreFile file;
     Statement get;
     Statement set;
@@ -88,6 +90,7 @@ struct Store::Impl {
 
     void Write(const Use& use, const fs::path& path, std::string_view key) const {
         if (sqlite3_step(*use) != SQLITE_DONE) Fail(path, "gravar", key);
+        AfterStoreWrite();
     }
 };
 
