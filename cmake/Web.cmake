@@ -48,9 +48,9 @@ function(wc_web_executable target)
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB
     -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
-    -sEXPORTED_RUNTIME_METHODS=FS,callMain
+    -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,stringToUTF8,lengthBytesUTF8
     -lidbfs.js "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/window/web/page.js"
-    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_wc_audio_pull
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_wc_audio_pull,_wc_read,_wc_widget
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
     "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")

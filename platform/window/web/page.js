@@ -103,3 +103,14 @@ if (typeof document !== 'undefined') {
   };
   ['touchend', 'mouseup', 'keydown'].forEach(function (t) { document.addEventListener(t, wcFirstTouch, true); });
 }
+
+// Questions a page script (or a test driver) asks the game: wcAsk('read', 'store.Money'),
+// wcAsk('widget', 'MobileController.forward'). Answers are JSON; they are called straight, never through
+// ccall, which would wait for the paused frame loop.
+if (typeof window !== 'undefined') {
+  window.wcAsk = function (what, name) {
+    var size = lengthBytesUTF8(name) + 1, text = _malloc(size);
+    stringToUTF8(name, text, size);
+    try { return JSON.parse(UTF8ToString(what === 'widget' ? _wc_widget(text) : _wc_read(text))); } finally { _free(text); }
+  };
+}
