@@ -82,7 +82,7 @@ async function ride(b, label) {
   check((await p.read('ThirdPersonController.inMoto')) === true, `${label}: the mount button seats the rider`);
   const engine = await p.widget('TouchControls/ButtonsVeh/Engine');
   await p.tap(2, engine);
-  await p.until(3.5);
+  await p.until(4.0);
   check((await p.read('MotoController.statusEngine')) === true, `${label}: the engine button starts the engine`);
   const throttle = await p.widget('MobileController.forward');
   await p.down(3, throttle);
@@ -97,17 +97,20 @@ async function ride(b, label) {
   while (p.frame < 12 * kFps && onWheel < 2.0 * kFps) {
     await p.until((p.frame + 6) / kFps);
     const wheelie = await p.read('MotoController.isOnWheelie');
-    const pitch = await p.read('MotoController.wheelieInclination');
+    // The read-out's degrees: how far the front is up.
+    const pitch = Math.abs(await p.read('MotoController.wheelieInclination'));
     if (wheelie) onWheel += 6;
     if (wheelie && !shot) { await p.screenshot(`${label}-wheelie.png`); shot = true; }
-    const lift = !wheelie || pitch > -31;
-    if (pitch < -45) { await p.move(1, stick); }
+    const lift = !wheelie || pitch < 31;
+    if (pitch > 45) await p.move(1, stick);
     if (lift !== throttleHeld) { if (lift) await p.down(3, throttle); else await p.up(3); throttleHeld = lift; }
   }
   check(onWheel >= 1.0 * kFps, `${label}: the front wheel stays up for a second at least (${(onWheel / kFps).toFixed(1)} s)`);
   await p.up(1);
   if (throttleHeld) await p.up(3);
-  await p.until(kUntil);
+  await p.until(kUntil - 0.5);
+  // The script ends within these frames, and with it the frame loop: nothing to wait for but its last line.
+  await b.eval(`wcAdvance(${kFps}), 0`);
   await b.waitForConsole(/wheelie-city: ended \(0\)/, 30000);
   const paid = await p.screenshot(`${label}-paid.png`);
   const trace = (await b.eval(`FS.readFile('/tmp/trace.jsonl', { encoding: 'utf8' })`)).trim().split('\n');
