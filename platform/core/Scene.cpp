@@ -10,6 +10,13 @@
 
 namespace wc {
 
+namespace {
+std::uint64_t theStructureVersion = 0;
+}
+
+std::uint64_t Scene::structureVersion() { return theStructureVersion; }
+void Scene::NoteStructureChanged() { ++theStructureVersion; }
+
 Scene::Scene(std::string name) : name_(std::move(name)) {}
 
 Scene::~Scene() {
@@ -118,6 +125,7 @@ void Scene::RemoveComponent(Component& c) {
     }
     c.OnRemoved();
     c.MarkDestroyed();
+    NoteStructureChanged();
     hasDestroyed_ = true;
 }
 
@@ -138,6 +146,7 @@ void Scene::RegisterComponent(Component& c) {
     auto at = list.end();
     while (at != list.begin() && Before(&c, *(at - 1))) --at;
     list.insert(at, &c);
+    NoteStructureChanged();
     if (auto* b = c.As<Behaviour>()) behaviours_.push_back(b);
     if (active_ && c.gameObject().activeInHierarchy() && !c.activated_) {
         c.activated_ = true;

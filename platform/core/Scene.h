@@ -2,6 +2,7 @@
 // A scene: the game objects of one level, their lifecycle and the systems (physics world, ...) that
 // belong to it. Nothing of a scene survives its unloading.
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,6 +45,11 @@ public:
     // Destroys an object with its children, or one component.
     void Destroy(GameObject& object);
     void Destroy(Component& component);
+
+    // Changes whenever an object or component comes or goes or an object changes parent, in any scene:
+    // what caches a piece of the hierarchy (a canvas's rectangles) rebuilds when it moved on.
+    static std::uint64_t structureVersion();
+    static void NoteStructureChanged();
 
     std::vector<GameObject*> rootObjects() const;
     // Finds an object by its path from a root ("City/Gate").
