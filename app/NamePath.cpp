@@ -165,9 +165,18 @@ void WriteName(std::string_view name, const Json& value) {
     if (parts.size() < 2) throw NameError(std::string(name) + ": expected Type.field");
     if (parts[0] == "store") {
         const std::string key = std::string(name.substr(6));
-        if (value.is_number_integer()) Store::Current().SetInt(key, value.get<int>());
-        else if (value.is_string()) Store::Current().SetString(key, value.get<std::string>());
-        else throw NameError(std::string(name) + ": the store holds whole numbers and texts, got " + value.dump());
+        int number = 0;
+        if (value.is_number_integer()) {
+            // The store keeps 32-bit ints: a wider number would wrap (4294967396 would store 100).
+            if (!JsonToInt(value, number))
+                throw NameError(std::string(name) + ": " + DescribeJson(value) +
+                                " is out of range (the store holds whole numbers from -2147483648 to 2147483647)");
+            Store::Current().SetInt(key, number);
+        } else if (value.is_string()) {
+            Store::Current().SetString(key, value.get<std::string>());
+        } else {
+            throw NameError(std::string(name) + ": the store holds whole numbers and texts, got " + DescribeJson(value));
+        }
         return;
     }
     Place at = Walk(name, parts, parts.size());
