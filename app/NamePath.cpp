@@ -136,11 +136,11 @@ Json ReadNameOrThrow(std::string_view name) {
         Store& store = Store::Current();
         const std::string key = std::string(name.substr(6));
         if (!store.HasKey(key)) return nullptr;
-        // A key holds one value: an int reads back as itself, anything else as its text.
-        constexpr int kProbe = INT32_MIN;
-        int asInt = store.GetInt(key, kProbe);
-        if (asInt != kProbe || store.GetString(key, "\x01") == "\x01") return asInt;
-        return store.GetString(key);
+        // A key holds one value, an int or a text: a text reads the same whatever the default, an int
+        // reads as the default (whatever the text, even one equal to a default).
+        std::string text = store.GetString(key, "a");
+        if (text == store.GetString(key, "b")) return text;
+        return store.GetInt(key);
     }
     if (IsTransformName(parts.back())) {
         Place at = Walk(name, parts, parts.size() - 1);

@@ -66,6 +66,8 @@ struct Store::Kept {
 };
 
 struct Store::Impl {
+    explicit Impl(StoreFile opened) : file(std::move(opened)) {}
+
     StoreFile file;
     Statement get;
     Statement set;
