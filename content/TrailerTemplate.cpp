@@ -11,6 +11,7 @@
 #include "platform/core/TemplateLibrary.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/physics/WheelCollider.h"
 
 namespace wc {
@@ -98,8 +99,9 @@ void BuildTrailer(GameObject& root) {
     // positions are the joint's anchors.
     const Json& hitch = Section(data, "hitch", "trailer");
     GameObject& attach = Child(root, "AttachPointTrailer", Read<Vec3>(hitch, "position", "hitch"));
-    auto* trigger = attach.AddComponent<BoxCollider>();
-    trigger->SetSize(Read<Vec3>(hitch, "trigger", "hitch"));
+    // A ball round the hitch: a tow ball deep inside it keeps touching it whatever the two bodies' angle.
+    auto* trigger = attach.AddComponent<SphereCollider>();
+    trigger->SetRadius(Read<float>(hitch, "triggerRadius", "hitch"));
     trigger->SetIsTrigger(true);
     trailer->attachPointTrailer = &attach.transform();
 
