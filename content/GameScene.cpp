@@ -10,6 +10,7 @@
 #include "content/CarTemplate.h"
 #include "content/GameplayRig.h"
 #include "content/RiderTemplate.h"
+#include "content/TrailerTemplate.h"
 #include "platform/core/DataFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -90,6 +91,11 @@ void BuildGame(SceneBuilder& b) {
         rider.GetComponent<ThirdPersonController>()->camera = rig->camera;
         rig->bikeCamera->target = &rider.transform();
         SpawnCar(s, Read<Vec3>(data, "car", "position"), Quat::Euler(Read<Vec3>(data, "car", "eulerAngles")));
+    });
+    // The trailer waits behind the parked car.
+    b.Step([](Scene& s) {
+        const Json data = LoadAsset(kFile);
+        SpawnTrailer(s, Read<Vec3>(data, "trailer", "position"), Quat::Euler(Read<Vec3>(data, "trailer", "eulerAngles")));
     });
 }
 
