@@ -3,7 +3,7 @@
 // so it is a tool of its own; each case runs in a child process, several at once.
 //
 //   wheelie_table [--seeds 20] [--jobs 6] [--cap 30] [--bikes 0,1,2,3,4] [--delays 0.15,0.2,0.25]
-//                 [--controls Arrows,Joystick,Keys] [--target -30]
+//                 [--controls Arrows,Joystick,Keys] [--target -30] [--high 1]
 //   wheelie_table --landings 1 [--scenes TestTrack,Game] [--bikes ...] [--controls ...]
 //     the landing table instead: let go cleanly at -15, -30 and -45 degrees and after a 0.7 s tap.
 #include <sys/wait.h>
@@ -31,6 +31,7 @@ struct Options {
     std::vector<double> delays{0.15, 0.2, 0.25};
     std::vector<Controls> controls{Controls::Arrows, Controls::Joystick, Controls::Keys};
     bool landings = false;
+    bool high = false;
     std::vector<std::string> scenes{"TestTrack", "Game"};
 };
 
@@ -50,6 +51,7 @@ Options Parse(int argc, char** argv) {
         else if (key == "--cap") o.cap = std::stod(value);
         else if (key == "--target") o.target = std::stof(value);
         else if (key == "--landings") o.landings = value == "1";
+        else if (key == "--high") o.high = value == "1";
         else if (key == "--scenes") o.scenes = Split(value);
         else if (key == "--bikes") {
             o.bikes.clear();
@@ -110,6 +112,7 @@ std::string RunCase(const Case& c, const Options& o) {
         setup.seed = 1000u + static_cast<std::uint32_t>(s);
         setup.cap = o.cap;
         setup.target = o.target;
+        setup.high = o.high;
         const WheelieTrialResult r = RunWheelieTrial(setup);
         holds.push_back(r.hold);
         highs.push_back(r.highHold);
@@ -189,7 +192,7 @@ int main(int argc, char** argv) {
         for (const auto& l : lines) std::printf("%s", l.c_str());
         return 0;
     }
-    std::printf("| bike | controls | delay s | median s | 25th pct s | how the longest stretch ended | rider off | paid wrong | median s past -65 |\n");
+    std::printf("| bike | controls | delay s | median s | 25th pct s | how the longest stretch ended | rider off | paid wrong | median s past -60 |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|\n");
     for (const auto& l : lines) std::printf("%s\n", l.c_str());
     return 0;

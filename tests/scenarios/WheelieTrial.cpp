@@ -15,7 +15,7 @@ namespace {
 constexpr float kUpToSpeed = 25;
 constexpr float kStretchLow = -10;
 constexpr float kStretchHigh = -70;
-constexpr float kNearVertical = -65;
+constexpr float kNearVertical = -60;
 // The front suspension's travel.
 constexpr float kForkTravel = 0.01f;
 constexpr float kLevelWithin = 3;
@@ -61,6 +61,7 @@ WheelieTrialResult RunWheelieTrial(const WheelieTrialSetup& setup) {
     HumanThumbs thumbs(setup.delay, setup.seed, setup.controls == Controls::Keys ? Hands::Keys : Hands::Touch);
     thumbs.style = WheelieStyleFor(setup.bike, setup.controls);
     if (setup.target != 0) thumbs.style.target = setup.target;
+    thumbs.style.balanceOnWheelieControl = setup.high;
     MobileController& hub = *ride.hub;
     ride.Until([&] { return ride.Speed() >= kUpToSpeed; }, 20, [&] { thumbs.Hold(hub, true, false, ride.now()); });
 

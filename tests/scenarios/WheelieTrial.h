@@ -22,6 +22,7 @@ struct WheelieTrialSetup {
     double spare = 4;
     // Where the player aims; 0 takes the bike's own (WheelieStyleFor).
     float target = 0;
+    bool high = false;  // a high wheelie, balanced on the wheelie control
 };
 
 // How the longest stretch on the rear wheel ended.
@@ -31,7 +32,7 @@ const char* TrialEndName(TrialEnd e);
 struct WheelieTrialResult {
     double hold = 0;  // longest stretch on the rear wheel between -10 and -70 degrees, seconds
     TrialEnd end = TrialEnd::FrontDown;
-    double highHold = 0;   // longest stretch on the rear wheel steeper than -65 degrees (near the vertical)
+    double highHold = 0;   // longest stretch on the rear wheel steeper than -60 degrees (near the vertical)
     float steepest = 0;    // the most negative pitch seen
     bool riderOn = true;   // still seated at the end
     int paid = 0;          // reais paid into "Money" during the attempt

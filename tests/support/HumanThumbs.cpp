@@ -69,7 +69,7 @@ void HumanThumbs::Play(MobileController& hub, float pitch, double now) {
     const float foreseen = eyes_.seen() + eyes_.rate() * static_cast<float>(eyes_.delay() + style.lead);
     if (foreseen > style.target + style.band) wantLift_ = true;
     if (foreseen < style.target - style.band) wantLift_ = false;
-    if (hub.IsOnArrows) Hold(hub, true, wantLift_, now);
+    if (hub.IsOnArrows || style.balanceOnWheelieControl) Hold(hub, true, wantLift_, now);
     else Hold(hub, wantLift_, true, now);
 }
 

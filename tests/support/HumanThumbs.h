@@ -69,6 +69,9 @@ struct WheelieStyle {
     float target = -30;  // degrees, front up
     float band = 3;      // half-width of the dead band around the target
     float lead = 0.15f;  // seconds beyond the eyes' delay the player looks ahead
+    // Up on a high wheelie the throttle no longer brings the front down, so the player balances with
+    // the wheelie control in both modes and keeps the throttle held.
+    bool balanceOnWheelieControl = false;
 };
 
 class HumanThumbs {
