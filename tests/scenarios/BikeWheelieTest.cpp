@@ -138,6 +138,25 @@ TEST_P(BikeWheelieTest, OtherSeedsAndALaterPlayerStillHoldIt) {
     }
 }
 
+// Near the vertical the stunt bike balances on its rear wheel for as long as the thumbs keep it there:
+// with the throttle open the wheelie control gives and takes the last few degrees.
+TEST(BikeHighWheelie, TheStuntBikeIsHeldNearTheVerticalForFiveSeconds) {
+    for (Controls controls : {Controls::Arrows, Controls::Joystick}) {
+        test::WheelieTrialSetup setup;
+        setup.bike = 4;
+        setup.controls = controls;
+        setup.delay = 0.2;
+        setup.seed = 21;
+        setup.target = -62;
+        setup.high = true;
+        setup.cap = 6;
+        setup.spare = 4;
+        const test::WheelieTrialResult r = test::RunWheelieTrial(setup);
+        EXPECT_GE(r.highHold, 5) << test::ControlsName(controls) << ": steepest " << r.steepest;
+        EXPECT_TRUE(r.riderOn) << test::ControlsName(controls);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryBike, BikeWheelieTest, ::testing::ValuesIn(AllCases()), CaseName);
 
 TEST(BikeJoystickWheelie, PullingTheStickToMinusPointThreeAsksForTheWheelieAndMinusPointTwoNineDoesNot) {
