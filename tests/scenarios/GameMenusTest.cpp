@@ -205,6 +205,17 @@ TEST(DroneView, WithoutTheDroneOnlyThePurchaseOfferShows) {
     EXPECT_EQ(Time::timeScale(), 1);
 }
 
+TEST(DroneView, TheOfferClosesItselfAfterItsCountdownAndTheButtonOpensItAgain) {
+    test::GameSession game;
+    game.Tap("TouchControls/Drone");
+    GameObject& offer = game.Widget("PauseCanvas/BuyDrone");
+    EXPECT_EQ(game.Widget("PauseCanvas/BuyDrone/BuyDroneCountdown").GetComponent<Text>()->text, "15s");
+    game.Seconds(15.5);
+    EXPECT_FALSE(offer.activeSelf());
+    game.Tap("TouchControls/Drone");
+    EXPECT_TRUE(offer.activeSelf()) << "one press opens the offer again";
+}
+
 TEST(DroneView, WithTheDroneTimeStandsStillAndOnlyTheDroneControlsShow) {
     test::GameSession game(Json{{"HasDrone", 1}});
     MobileController& hub = *MobileController::instance;
