@@ -268,7 +268,7 @@ TEST(Hud, TheBalanceShowsTheMoneyALandedWheeliePaid) {
     for (int i = 0; i < 360 && game.store().GetInt("Money", 0) == 0; ++i) game.Frames(1);
     const int paid = game.store().GetInt("Money", 0);
     ASSERT_GT(paid, 0) << "the wheelie paid nothing";
-    game.Frames(2);
+    game.Seconds(0.15);
     EXPECT_EQ(gain.text, "+R$ " + MoneyText(paid)) << "the reward flashes beside the balance";
     game.Seconds(1);
     EXPECT_EQ(balance.text, "R$ " + MoneyText(paid)) << "counted up to the new balance";
