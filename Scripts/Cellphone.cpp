@@ -95,7 +95,12 @@ void Cellphone::Reflect(Reflector& r) {
     r.Op("NotifyMsg", &Cellphone::NotifyMsg);
 }
 
-void Cellphone::Start() { instance = this; }
+void Cellphone::Start() {
+    instance = this;
+    // The clock runs only while the phone is open; until the first opening it shows the time of the start
+    // rather than the layout's placeholder when a notification makes the closed phone peek.
+    if (Text* clock = Hora.get()) clock->text = PhoneClockText(DeviceClock::Now());
+}
 
 void Cellphone::Update() {
     if (!Player) {
