@@ -250,6 +250,21 @@ TEST(DroneView, WithTheDroneTimeStandsStillAndOnlyTheDroneControlsShow) {
     EXPECT_GT(game.Widget("TouchControls/Settings").GetComponent<Image>()->color.a, 0);
 }
 
+TEST(DroneView, ADroneFlownBeyondFiftyFiveMetresFromItsTargetClosesTheView) {
+    test::GameSession game(Json{{"HasDrone", 1}});
+    game.Tap("TouchControls/Drone");
+    ASSERT_TRUE(GameManager::instance->droneOpen());
+    BikeCamera& camera = *BikeCamera::instance;
+    camera.transform().SetPosition(camera.target->position() + Vec3{0, 5, 54});
+    game.Frames(2);
+    EXPECT_TRUE(GameManager::instance->droneOpen()) << "54 m is still in reach";
+    camera.transform().SetPosition(camera.target->position() + Vec3{0, 5, 60});
+    game.Frames(2);
+    EXPECT_FALSE(GameManager::instance->droneOpen());
+    EXPECT_FALSE(camera.droneMode);
+    EXPECT_EQ(Time::timeScale(), 1);
+}
+
 TEST(Hud, TheBalanceShowsTheMoneyALandedWheeliePaid) {
     test::GameSession game(Json{{"ControllMode", 1}});
     const Text& balance = *game.Widget("TouchControls/Balance").GetComponent<Text>();
