@@ -166,6 +166,10 @@ public:
 
 TEST(PhoneRestart, TheRestartAppLandsInAFreshGameAfterItsAdvert) {
     test::GameSession game;
+    // The scene's own advert layer, when it has one, makes way for the stand-in.
+    for (Component* c : game.scene().AllComponents(true))
+        if (c->typeName() == "MonetizationManager") game.scene().Destroy(*c);
+    game.Frames(1);
     auto* adverts = game.scene().CreateGameObject("Adverts").AddComponent<InstantAdverts>();
     GameObject* oldBike = GameManager::instance->spawnedBike();
     game.Tap("TouchControls/PhoneButton");
