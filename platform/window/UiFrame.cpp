@@ -34,6 +34,16 @@ ImFont* AddFont(const std::string& file, float size) {
     return f;
 }
 
+// A line across the top of the screen, over the game's own UI, for what the player must know now.
+void DrawNotice(const std::string& text, float screenWidth) {
+    ImDrawList& draw = *ImGui::GetForegroundDrawList();
+    ImFont* font = ImGui::GetFont();
+    const float size = kInspectorFont * 1.25f;
+    const ImVec2 extent = font->CalcTextSizeA(size, screenWidth - 24, screenWidth - 24, text.c_str());
+    draw.AddRectFilled(ImVec2(0, 0), ImVec2(screenWidth, extent.y + 16), IM_COL32(150, 20, 20, 230));
+    draw.AddText(font, size, ImVec2(12, 8), IM_COL32(255, 255, 255, 255), text.c_str(), nullptr, screenWidth - 24);
+}
+
 } // namespace
 
 UiFonts BakeUiFonts() {
@@ -49,7 +59,8 @@ UiFonts BakeUiFonts() {
     return fonts;
 }
 
-void DrawUiFrame(Renderer& renderer, Scene* scene, const UiFonts& fonts, DebugInspector& inspector, int width, int height) {
+void DrawUiFrame(Renderer& renderer, Scene* scene, const UiFonts& fonts, DebugInspector& inspector, const std::string& notice,
+                 int width, int height) {
     renderer.Render(scene, width, height);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
@@ -59,6 +70,7 @@ void DrawUiFrame(Renderer& renderer, Scene* scene, const UiFonts& fonts, DebugIn
                              io.DisplayFramebufferScale.x, io.DisplayFramebufferScale.y);
         CanvasRenderer::Paint(*scene, painter);
     }
+    if (!notice.empty()) DrawNotice(notice, static_cast<float>(width));
     inspector.Draw(scene);
     ImGui::Render();
     renderer.BindFrame();

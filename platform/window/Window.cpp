@@ -40,6 +40,7 @@ struct Window::Impl {
     SdlInput input;
     bool audio = false;
     int width = 0, height = 0;
+    std::string notice;
 
     void UpdateSize() {
         SDL_GL_GetDrawableSize(window, &width, &height);
@@ -58,6 +59,14 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0)
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError() +
                                  " (is there a display? without one, run under xvfb-run or use --headless)");
+    // With no display SDL falls back to drawing off screen: the game would run unseen at full speed.
+    // That is only wanted when asked for by name (SDL_VIDEODRIVER=offscreen).
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+        throw std::runtime_error("there is no display here (run under xvfb-run, or play a script with --headless)");
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -160,7 +169,7 @@ void Window::Render(Scene* scene) {
     if (Input::GetKeyDown(KeyCode::F1)) d.inspector.visible = !d.inspector.visible;
     d.UpdateSize();
     ImGui_ImplSDL2_NewFrame();
-    DrawUiFrame(*d.renderer, scene, d.fonts, d.inspector, d.width, d.height);
+    DrawUiFrame(*d.renderer, scene, d.fonts, d.inspector, d.notice, d.width, d.height);
     SDL_GL_SwapWindow(d.window);
 }
 
@@ -168,6 +177,7 @@ bool Window::SaveScreenshot(const std::filesystem::path& png) { return ScreenCap
 
 int Window::width() const { return impl_->width; }
 int Window::height() const { return impl_->height; }
+void Window::SetNotice(std::string text) { impl_->notice = std::move(text); }
 void Window::SetInspectorVisible(bool visible) { impl_->inspector.visible = visible; }
 bool Window::inspectorVisible() const { return impl_->inspector.visible; }
 DebugInspector& Window::inspector() { return impl_->inspector; }

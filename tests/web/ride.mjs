@@ -14,7 +14,7 @@ const [pageDir, outDir] = process.argv.slice(2);
 if (!pageDir || !outDir) throw new Error('usage: ride.mjs BUILD_WEB_DIR OUT_DIR');
 mkdirSync(outDir, { recursive: true });
 
-const kPhone = { width: 640, height: 360, deviceScaleFactor: 2, mobile: true };
+const kPhone = process.env.WC_TEST_PHONE ? JSON.parse(process.env.WC_TEST_PHONE) : { width: 640, height: 360, deviceScaleFactor: 2, mobile: true };
 const kFps = 60;
 const kUntil = 15;
 // The trace the script keeps: what a player sees of the ride, and the balance.
@@ -63,6 +63,8 @@ const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
 // One ride, as a player's thumbs do it; returns the trace lines.
 async function ride(b, label) {
   const p = new Player(b);
+  for (let i = 0; i < 300 && !(await b.eval("typeof wcAdvance === 'function' && typeof _wc_read === 'function'")); i++)
+    await new Promise((r) => setTimeout(r, 50));
   await p.until(0.3);
   const stick = await p.widget('MobileController.analog');
   const start = (await p.read('ThirdPersonController.position'));
@@ -93,16 +95,20 @@ async function ride(b, label) {
   // The wheelie: stick held down, the throttle thumb lifting and easing as the pitch it sees comes and goes.
   await p.down(1, stick);
   await p.move(1, { x: stick.x, y: stick.y + stick.h * 0.5 });
-  let onWheel = 0, throttleHeld = true, shot = false;
-  while (p.frame < 12 * kFps && onWheel < 2.0 * kFps) {
-    await p.until((p.frame + 6) / kFps);
+  // A thumb that sees the pitch a little late and leads it by its rate, as players do: lifting below 31
+  // degrees, easing above 35, and letting the stick go past 45.
+  let onWheel = 0, throttleHeld = true, shot = false, last = 0, stickHeld = true;
+  while (p.frame < 12 * kFps && onWheel < 2.5 * kFps) {
+    await p.until((p.frame + 3) / kFps);
     const wheelie = await p.read('MotoController.isOnWheelie');
     // The read-out's degrees: how far the front is up.
     const pitch = Math.abs(await p.read('MotoController.wheelieInclination'));
-    if (wheelie) onWheel += 6;
+    const ahead = pitch + (pitch - last) / (3 / kFps) * 0.3;
+    last = pitch;
+    if (wheelie) onWheel += 3;
     if (wheelie && !shot) { await p.screenshot(`${label}-wheelie.png`); shot = true; }
-    const lift = !wheelie || pitch < 31;
-    if (pitch > 45) await p.move(1, stick);
+    const lift = !wheelie || ahead < 31 || (throttleHeld && ahead < 35);
+    if (ahead > 45 && stickHeld) { await p.move(1, stick); stickHeld = false; }
     if (lift !== throttleHeld) { if (lift) await p.down(3, throttle); else await p.up(3); throttleHeld = lift; }
   }
   check(onWheel >= 1.0 * kFps, `${label}: the front wheel stays up for a second at least (${(onWheel / kFps).toFixed(1)} s)`);
@@ -113,6 +119,7 @@ async function ride(b, label) {
   await b.eval(`wcAdvance(${kFps}), 0`);
   await b.waitForConsole(/wheelie-city: ended \(0\)/, 30000);
   const paid = await p.screenshot(`${label}-paid.png`);
+  check((await p.read('ThirdPersonController.inMoto')) === true, `${label}: the rider lands the wheelie still on the bike`);
   const trace = (await b.eval(`FS.readFile('/tmp/trace.jsonl', { encoding: 'utf8' })`)).trim().split('\n');
   return { trace, before, riding, paid, throttle, stick };
 }
@@ -137,12 +144,13 @@ try {
   check(paid > 0, `first: the wheelie is paid (balance ${paid})`);
 
   // The scene is drawn: sky above, ground below, not one flat colour; the buttons are where the game says.
-  const sky = first.riding.at(kPhone.width, 40), ground = first.riding.at(kPhone.width, kPhone.height * 2 - 40);
+  const d = kPhone.deviceScaleFactor;
+  const sky = first.riding.at(kPhone.width * d / 2, 20 * d), ground = first.riding.at(kPhone.width * d / 2, (kPhone.height - 20) * d);
   check(distance(sky, ground) > 40, `the scene is drawn (sky ${sky}, ground ${ground})`);
-  const green = first.riding.at(first.throttle.x * 2, first.throttle.y * 2 - first.throttle.h * 0.6);
+  const green = first.riding.at(first.throttle.x * d, (first.throttle.y - first.throttle.h * 0.3) * d);
   check(green[1] > green[0] + 30 && green[1] > green[2] + 10, `the throttle button is drawn where it is touched (${green})`);
-  const stickRing = first.before.at(first.stick.x * 2, first.stick.y * 2);
-  check(distance(stickRing, first.before.at(first.stick.x * 2 + first.stick.w * 1.6, first.stick.y * 2)) > 20,
+  const stickRing = first.before.at(first.stick.x * d, first.stick.y * d);
+  check(distance(stickRing, first.before.at((first.stick.x + first.stick.w * 0.8) * d, first.stick.y * d)) > 20,
     `the joystick is drawn where it is touched (${stickRing})`);
 
   // The balance outlives the page: reloaded, the same ride starts with it and ends with it paid twice.
@@ -167,7 +175,7 @@ try {
   const f0 = await browser.eval('wcFramesCompleted()');
   await new Promise((r) => setTimeout(r, 3000));
   const fps = ((await browser.eval('wcFramesCompleted()')) - f0) / 3;
-  console.log(`first frame ${firstFrame} ms after navigation; ${fps.toFixed(1)} frames/s at ${kPhone.width * 2}x${kPhone.height * 2} on SwiftShader; first ride took ${firstSeconds.toFixed(1)} s`);
+  console.log(`first frame ${firstFrame} ms after navigation; ${fps.toFixed(1)} frames/s at ${kPhone.width * kPhone.deviceScaleFactor}x${kPhone.height * kPhone.deviceScaleFactor} on SwiftShader; first ride took ${firstSeconds.toFixed(1)} s`);
   check(firstFrame <= 1500, `the first frame comes within 1.5 s of navigation (${firstFrame} ms)`);
 } finally {
   await browser.close();

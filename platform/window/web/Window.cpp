@@ -48,6 +48,7 @@ struct Window::Impl {
     DebugInspector inspector;
     WebInput input;
     bool audio = false;
+    std::string notice;
     int width = 0, height = 0;
     double cssWidth = 0, cssHeight = 0;
     float scale = 1;
@@ -145,13 +146,14 @@ void Window::Render(Scene* scene) {
     io.DisplayFramebufferScale = ImVec2(d.scale, d.scale);
     io.MousePos = ImVec2(d.input.mouseCss().x, d.input.mouseCss().y);
     io.MouseDown[0] = d.input.mouseLeftDown();
-    DrawUiFrame(*d.renderer, scene, d.fonts, d.inspector, d.width, d.height);
+    DrawUiFrame(*d.renderer, scene, d.fonts, d.inspector, d.notice, d.width, d.height);
 }
 
 bool Window::SaveScreenshot(const std::filesystem::path& png) { return ScreenCapture::SavePng(impl_->renderer->ReadFrame(), png); }
 
 int Window::width() const { return impl_->width; }
 int Window::height() const { return impl_->height; }
+void Window::SetNotice(std::string text) { impl_->notice = std::move(text); }
 void Window::SetInspectorVisible(bool visible) { impl_->inspector.visible = visible; }
 bool Window::inspectorVisible() const { return impl_->inspector.visible; }
 DebugInspector& Window::inspector() { return impl_->inspector; }
