@@ -3,8 +3,10 @@
 // police fill it as they arrive.
 #include <memory>
 
+#include "Scripts/MotoCustonsRef.h"
 #include "Scripts/MotoPhysic/BikeCamera.h"
 #include "Scripts/TPS/ThirdPersonController.h"
+#include "content/AdvertLayer.h"
 #include "content/Assets.h"
 #include "content/BikeCatalogue.h"
 #include "content/CarTemplate.h"
@@ -58,14 +60,14 @@ void BuildGround(Scene& s, const Json& data) {
     renderer->sharedMaterials = {material};
 }
 
-std::string SelectedBike() {
+int SelectedBike() {
     const auto& names = BikeTemplateNames();
     const int selected = Store::Current().GetInt("Bike_Selected", 0);
-    if (selected >= 0 && selected < static_cast<int>(names.size())) return names[static_cast<std::size_t>(selected)];
+    if (selected >= 0 && selected < static_cast<int>(names.size())) return selected;
     // A store from another build can name a bike this catalogue lacks: ride the first rather than crash.
     Log::Warning("Bike_Selected = " + std::to_string(selected) + " fora do catálogo (" + std::to_string(names.size()) +
                  " motos); usando a moto 0");
-    return names.front();
+    return 0;
 }
 
 void BuildGame(SceneBuilder& b) {
@@ -77,10 +79,17 @@ void BuildGame(SceneBuilder& b) {
         spawn.transform().SetPosition(Read<Vec3>(data, "spawnPoint", "position"));
         spawn.transform().SetEulerAngles(Read<Vec3>(data, "spawnPoint", "eulerAngles"));
         *rig = BuildGameplayRig(s);
+        BuildAdvertLayer(s);
     });
     b.Step([](Scene& s) {
         const Transform& spawn = s.Find("SpawnPoint")->transform();
-        SpawnBike(s, SelectedBike(), spawn.position(), spawn.rotation());
+        const int index = SelectedBike();
+        GameObject& bike = SpawnBike(s, BikeTemplateNames()[static_cast<std::size_t>(index)], spawn.position(), spawn.rotation());
+        // The bike looks as the player left it in the garage.
+        if (auto* custom = bike.GetComponent<MotoCustonsRef>()) {
+            custom->indexBike = index;
+            custom->LoadModifications();
+        }
     });
     b.Step([rig](Scene& s) {
         const Json data = LoadAsset(kFile);
