@@ -56,7 +56,8 @@ void BannerView::LoadAd(const AdRequest&) {
         strip.borderWidth = 2;
         Image& tag = Panel(strip.gameObject(), "Badge", {0, 0.5f}, {30, 0}, {44, 24}, ad.accent, 6);
         Label(tag.gameObject(), "Text", "AD", 15, Rgba{0.06f, 0.07f, 0.1f, 1}, true, 1);
-        Label(strip.gameObject(), "Text", ad.title + " · " + ad.body, 20, Rgba{1, 1, 1, 0.92f}, true, 8);
+        Text& line = Label(strip.gameObject(), "Text", ad.title + "  ·  " + ad.action, 22, Rgba{1, 1, 1, 0.92f}, true, 8);
+        line.wrap = false;
         root.GetComponent<Canvas>()->Layout();
         state->strip = &root;
         self->OnBannerAdLoaded.Invoke();
