@@ -43,14 +43,14 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
 }
 } // namespace
 
-void Vehicle::Reflect(Reflector& r) {
+void MainMenu::Vehicle::Reflect(Reflector& r) {
     r.Field("obj", obj);
     r.Field("isAd", isAd);
     r.Field("value", value);
     r.Field("url", url);
 }
 
-void Screen::Reflect(Reflector& r) { r.Field("obj", obj); }
+void MainMenu::Screen::Reflect(Reflector& r) { r.Field("obj", obj); }
 
 MainMenu::MainMenu() = default;
 MainMenu::~MainMenu() = default;

@@ -12,6 +12,7 @@
 #include "platform/core/Transform.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
+#include "platform/core/Reflect.h"
 
 namespace wc {
 
@@ -20,25 +21,25 @@ class ReviewManager;
 struct ReviewInfo;
 class Text;
 
-// A bike of the catalogue: bought (value above 0), unlocked by an advert, or by a link.
-struct Vehicle {
-    Ref<GameObject> obj;
-    bool isAd = false;
-    int value = 0;
-    std::string url;
-
-    void Reflect(Reflector& r);
-};
-
-struct Screen {
-    Ref<GameObject> obj;
-
-    void Reflect(Reflector& r);
-};
-
 class MainMenu : public Behaviour {
     WC_COMPONENT(MainMenu)
 public:
+    // A bike of the catalogue: bought (value above 0), unlocked by an advert, or by a link.
+    struct Vehicle {
+        Ref<GameObject> obj;
+        bool isAd = false;
+        int value = 0;
+        std::string url;
+
+        void Reflect(Reflector& r);
+    };
+    // One screen of the menu.
+    struct Screen {
+        Ref<GameObject> obj;
+
+        void Reflect(Reflector& r);
+    };
+
     std::vector<Screen> screens;
     Ref<Transform> camera;
     Ref<Text> moneyText;

@@ -61,7 +61,7 @@ void BuildGarageMenus(Scene& scene, GameObject& camera, const std::vector<GameOb
     menu->camera = &camera.transform();
     menu->motos.clear();
     for (std::size_t i = 0; i < bikes.size(); ++i)
-        menu->motos.push_back(Vehicle{bikes[i], shop[i].isAd, shop[i].value, shop[i].url});
+        menu->motos.push_back(MainMenu::Vehicle{bikes[i], shop[i].isAd, shop[i].value, shop[i].url});
 }
 
 } // namespace wc

@@ -23,6 +23,13 @@
 namespace wc::test {
 namespace {
 
+AdNetworkSettings Network(double latency, float fill) {
+    AdNetworkSettings s;
+    s.latencySeconds = latency;
+    s.fillRate = fill;
+    return s;
+}
+
 class RiderRagdollTest : public RiderYard {
 protected:
     void SetUp() override { Build({.car = false, .wall = true}); }
@@ -101,7 +108,7 @@ TEST_F(RiderRagdollTest, RidingIntoAWallThrowsHimOverIt) {
 }
 
 TEST_F(RiderRagdollTest, TheFourthFallWaitsForTheAdvertThenStandsUpWhenItCloses) {
-    Adverts(AdNetworkSettings{.latencySeconds = 0.5, .fillRate = 1});
+    Adverts(Network(0.5, 1));
     for (int fall = 1; fall <= 4; ++fall) {
         rider->ActiveRagdollOnColision();
         PlaySeconds(3.2);
@@ -122,7 +129,7 @@ TEST_F(RiderRagdollTest, TheFourthFallWaitsForTheAdvertThenStandsUpWhenItCloses)
 }
 
 TEST_F(RiderRagdollTest, AFourthFallWithNoAdvertToShowStandsUpAtTheTimeOut) {
-    Adverts(AdNetworkSettings{.latencySeconds = 0.5, .fillRate = 0});
+    Adverts(Network(0.5, 0));
     for (int fall = 1; fall <= 4; ++fall) {
         rider->ActiveRagdollOnColision();
         PlaySeconds(3.2);
