@@ -26,13 +26,19 @@ inline void PlaySeconds(double s) { PlayFrames(static_cast<int>(s * 60.0 + 0.5))
 
 constexpr int kThumbFinger = 7;
 
-inline void Tap(GameObject& widget) {
+// A tap at a point of the screen (pixels from the bottom-left).
+inline void TapAt(Vec2 at) {
+    PlayFrames(6, [at] { Input::InjectTouch(kThumbFinger, TouchPhase::Began, at); });
+    PlayFrames(12, [at] { Input::InjectTouch(kThumbFinger, TouchPhase::Ended, at); });
+}
+
+// A tap on a widget; `where` is the point inside it, 0..1 each way from its bottom-left corner.
+inline void Tap(GameObject& widget, Vec2 where = {0.5f, 0.5f}) {
     if (!widget.activeInHierarchy()) throw std::logic_error(widget.path() + " is not on the screen to be tapped");
     UIRect* rect = widget.GetComponent<UIRect>();
     if (!rect) throw std::logic_error(widget.path() + " has no rectangle");
-    const Vec2 at = rect->screenRect().center();
-    PlayFrames(6, [at] { Input::InjectTouch(kThumbFinger, TouchPhase::Began, at); });
-    PlayFrames(12, [at] { Input::InjectTouch(kThumbFinger, TouchPhase::Ended, at); });
+    const ScreenRect r = rect->screenRect();
+    TapAt({r.min.x + r.width() * where.x, r.min.y + r.height() * where.y});
 }
 
 } // namespace wc::test
