@@ -103,12 +103,12 @@ async function ride(b, label) {
     const wheelie = await p.read('MotoController.isOnWheelie');
     // The read-out's degrees: how far the front is up.
     const pitch = Math.abs(await p.read('MotoController.wheelieInclination'));
-    const ahead = pitch + (pitch - last) / (3 / kFps) * 0.3;
+    const ahead = pitch + (last > 0 && pitch > 0 ? (pitch - last) / (3 / kFps) * 0.3 : 0);
     last = pitch;
     if (wheelie) onWheel += 3;
     if (wheelie && !shot) { await p.screenshot(`${label}-wheelie.png`); shot = true; }
     const lift = !wheelie || ahead < 31 || (throttleHeld && ahead < 35);
-    if (ahead > 45 && stickHeld) { await p.move(1, stick); stickHeld = false; }
+    if (pitch > 45 && stickHeld) { await p.move(1, stick); stickHeld = false; }
     if (lift !== throttleHeld) { if (lift) await p.down(3, throttle); else await p.up(3); throttleHeld = lift; }
   }
   check(onWheel >= 1.0 * kFps, `${label}: the front wheel stays up for a second at least (${(onWheel / kFps).toFixed(1)} s)`);
