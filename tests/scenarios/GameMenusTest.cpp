@@ -281,8 +281,10 @@ TEST(Hud, TheBalanceShowsTheMoneyALandedWheeliePaid) {
     game.Seconds(0.5);
     PressObject(hub.forward->gameObject(), true);
     game.Seconds(2.5);
+    // The clutch pops after 0.43 s and the front rises at about 45 degrees a second: a second and a
+    // quarter on the button makes a wheelie that pays a few reais.
     PressObject(hub.wheelie->gameObject(), true);
-    game.Seconds(0.8);
+    game.Seconds(1.25);
     PressObject(hub.wheelie->gameObject(), false);
     for (int i = 0; i < 360 && game.store().GetInt("Money", 0) == 0; ++i) game.Frames(1);
     const int paid = game.store().GetInt("Money", 0);
