@@ -7,6 +7,7 @@
 #include "Scripts/TPS/ThirdPersonController.h"
 #include "content/PropTemplates.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/DataFile.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
@@ -84,6 +85,15 @@ TEST_F(PropsYard, TheRiderWalkingIntoTheBallKicksItAway) {
     MoveJoystick(stick->gameObject(), 0, 0);
     EXPECT_GT(fastest, 3.5f);
     EXPECT_GT(ball.position().z, 4);
+}
+
+TEST_F(PropsYard, AScrapeStripStretchesToTheLengthAsked) {
+    GameObject& rail = SpawnRalarRail(scene(), {5, 0, 20}, Quat::Euler(0, 90, 0), 30);
+    Frames(1);
+    const Bounds zone = rail.transform().Find("ScrapeZone")->gameObject().GetComponent<BoxCollider>()->bounds();
+    EXPECT_NEAR(zone.max.x - zone.min.x, 30, 0.05f) << "laid along x";
+    EXPECT_NEAR(zone.max.y, 0.3f, 0.01f);
+    EXPECT_THROW(SpawnRalarRail(scene(), {}, Quat::identity(), 0), DataError);
 }
 
 TEST(RalarScrapes, NeedsAWheelieAndMoreThanFiveShownSpeed) {
