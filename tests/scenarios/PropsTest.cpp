@@ -58,6 +58,16 @@ TEST_F(PropsYard, TheGateSlidesOpenWithinFiveAndAHalfMetresAndShutsBeyond) {
     EXPECT_GT(panel.localPosition().z, -0.5f);
 }
 
+TEST_F(PropsYard, AGateSpawnedBesideTheRiderFirstFindsHimThenOpens) {
+    StandAt({0, 0, 0});
+    GameObject& gate = SpawnProp(scene(), kGateTemplateName, {3, 0, 0}, Quat::identity());
+    Transform& panel = *gate.transform().Find("Rail/Panel");
+    Frames(1);
+    EXPECT_FLOAT_EQ(panel.localPosition().z, 0) << "its first frame only finds the rider";
+    Frames(1);
+    EXPECT_NEAR(panel.localPosition().z, -41.1f / 60, 0.01f) << "then eases open at a rate of the frame time";
+}
+
 TEST_F(PropsYard, TheBallJumpsAwayFromTheRidersLayerOnly) {
     RigidBody& pushed = Ball({20, 0, 10});
     RigidBody& plain = Ball({30, 0, 10});
