@@ -37,7 +37,8 @@ inline constexpr double kFrame = 1.0 / 60.0;
 class BikeRide {
 public:
     // `arrows`: the arrow-button control mode (the saved "ControllMode" 1), else the joystick mode.
-    explicit BikeRide(int bikeIndex, bool arrows = true) {
+    // `sceneName`: the test track, or "Game" for a ride in the city.
+    explicit BikeRide(int bikeIndex, bool arrows = true, const char* sceneName = "TestTrack") {
         static int counter = 0;
         dir_ = std::filesystem::temp_directory_path() /
                ("wc-bike-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
@@ -49,7 +50,7 @@ public:
         Runtime::Reset();
         Input::Reset();
         Time::SetTimeScale(1);
-        SceneManager::LoadScene("TestTrack");
+        SceneManager::LoadScene(sceneName);
         scene = SceneManager::activeScene();
         moto = scene->FindObjectOfType<MotoController>();
         Frames(2);
