@@ -1,21 +1,20 @@
-// The city scene: the city, the touch controls, the camera and the sun, the selected bike at the
-// spawn point with the rider standing beside it, and a car parked nearby. The city, the phone and the
-// police fill it as they arrive.
+// The city scene: the city, the touch controls, the camera and the sun, the game-scene manager (which
+// spawns the selected bike at the spawn point), the phone and the pause menu, the rider standing beside
+// the spawn point, a car parked nearby with the trailer behind it, and the police around the city.
 #include <memory>
 
 #include "Scripts/MotoPhysic/BikeCamera.h"
 #include "Scripts/TPS/ThirdPersonController.h"
 #include "content/Assets.h"
-#include "content/BikeCatalogue.h"
 #include "content/CarTemplate.h"
 #include "content/City.h"
+#include "content/GameMenus.h"
 #include "content/GameplayRig.h"
 #include "content/RiderTemplate.h"
+#include "content/TrailerTemplate.h"
 #include "platform/core/DataFile.h"
-#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
-#include "platform/store/Store.h"
 
 namespace wc {
 namespace {
@@ -33,16 +32,6 @@ T Read(const Json& j, const char* block, const char* key) {
     return value;
 }
 
-std::string SelectedBike() {
-    const auto& names = BikeTemplateNames();
-    const int selected = Store::Current().GetInt("Bike_Selected", 0);
-    if (selected >= 0 && selected < static_cast<int>(names.size())) return names[static_cast<std::size_t>(selected)];
-    // A store from another build can name a bike this catalogue lacks: ride the first rather than crash.
-    Log::Warning("Bike_Selected = " + std::to_string(selected) + " fora do catálogo (" + std::to_string(names.size()) +
-                 " motos); usando a moto 0");
-    return names.front();
-}
-
 void BuildGame(SceneBuilder& b) {
     auto rig = std::make_shared<GameplayRig>();
     b.Step([rig](Scene& s) {
@@ -53,10 +42,9 @@ void BuildGame(SceneBuilder& b) {
         spawn.transform().SetEulerAngles(Read<Vec3>(data, "spawnPoint", "eulerAngles"));
         *rig = BuildGameplayRig(s);
     });
-    b.Step([](Scene& s) {
-        const Transform& spawn = s.Find("SpawnPoint")->transform();
-        SpawnBike(s, SelectedBike(), spawn.position(), spawn.rotation());
-    });
+    // The game-scene manager spawns the chosen bike at the spawn point when the scene starts.
+    b.Step([](Scene& s) { BuildGameManager(s); });
+    b.Step([](Scene& s) { BuildPhone(s); });
     b.Step([rig](Scene& s) {
         const Json data = LoadAsset(kFile);
         const Transform& spawn = s.Find("SpawnPoint")->transform();
@@ -66,6 +54,11 @@ void BuildGame(SceneBuilder& b) {
         rig->bikeCamera->target = &rider.transform();
         SpawnCar(s, Read<Vec3>(data, "car", "position"), Quat::Euler(Read<Vec3>(data, "car", "eulerAngles")));
         PopulateCity(s, rider.transform());
+    });
+    // The trailer waits behind the parked car.
+    b.Step([](Scene& s) {
+        const Json data = LoadAsset(kFile);
+        SpawnTrailer(s, Read<Vec3>(data, "trailer", "position"), Quat::Euler(Read<Vec3>(data, "trailer", "eulerAngles")));
     });
 }
 

@@ -2,6 +2,8 @@
 // buttons' operations, the throttle and wheelie buttons, the joystick.
 #include <gtest/gtest.h>
 
+#include "platform/input/Input.h"
+#include "scenarios/BikeHarness.h"
 #include "support/PlayScript.h"
 
 namespace wc {
@@ -21,7 +23,7 @@ Json At(double t, std::initializer_list<const char*> names) {
 }
 
 TEST(ControlsRide, JoystickModeAsksForTheWheelieFromMinusPointThreeAndSteersTheBike) {
-    // No control mode saved: the hub starts on the joystick.
+    // Joystick mode chosen in the settings (a fresh install plays with the arrow buttons).
     const test::ScriptRun run(Mounted(
         Json::array({Json{{"at", 5.0}, {"joystick", "MobileController.analog"}, {"x", 0}, {"y", -0.29}},
                      At(5.2, {"MotoController.wheelieInput", "MobileController.IsOnArrows"}),
@@ -30,7 +32,7 @@ TEST(ControlsRide, JoystickModeAsksForTheWheelieFromMinusPointThreeAndSteersTheB
                      Json{{"at", 6.0}, {"joystick", "MobileController.analog"}, {"x", 0.6}, {"y", 0}},
                      At(6.2, {"MotoController.customSteerAxis", "MotoController.customLeanAxis",
                               "MotoController.wheelieInput"})}),
-        6.3));
+        6.3), Json{{"ControllMode", 0}});
     const auto wheelie = run.Series("MotoController.wheelieInput");
     ASSERT_EQ(wheelie.size(), 3u);
     EXPECT_FALSE(wheelie[0].get<bool>()) << "-0.29 is still only steering";
@@ -92,6 +94,29 @@ TEST(ControlsRide, BikeInputsStayAloneUntilTheRiderSits) {
     }
     EXPECT_TRUE(sawSeated);
     EXPECT_FLOAT_EQ(raw.back().get<float>(), 2);
+}
+
+// A desktop player lets go of W or the pad's trigger and expects the throttle gone at once: the bike
+// must see no throttle within 50 ms, in both control modes.
+TEST(ControlsRide, AReleasedKeyOrTriggerReachesTheBikeWithinFiftyMilliseconds) {
+    for (bool arrows : {false, true}) {
+        for (bool pad : {false, true}) {
+            test::BikeRide ride(0, arrows);
+            ride.MountAndStart();
+            Input::SetGamepadConnected(pad);
+            auto hold = [&](bool down) {
+                if (pad) Input::InjectGamepadButton(GamepadButton::RightTrigger, down);
+                else Input::InjectKey(KeyCode::W, down);
+            };
+            hold(true);
+            ride.Seconds(1.5);
+            ASSERT_GT(ride.moto->rawCustomAccelerationAxis, 0) << (pad ? "trigger" : "W") << " held";
+            hold(false);
+            const double off = ride.Until([&] { return ride.moto->rawCustomAccelerationAxis <= 0; }, 1);
+            EXPECT_GE(off, 0) << (arrows ? "arrows, " : "joystick, ") << (pad ? "trigger" : "W");
+            EXPECT_LE(off, 0.05) << (arrows ? "arrows, " : "joystick, ") << (pad ? "trigger" : "W");
+        }
+    }
 }
 
 } // namespace
