@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
@@ -84,6 +85,10 @@ private:
     // Creation order of objects, then of the components on each: the order finding by type reports.
     static bool Before(const Component* a, const Component* b);
     static bool Listed(const Component* c, bool includeInactive);
+    const std::vector<Component*>* ListOf(int classIndex) const {
+        const auto i = static_cast<std::size_t>(classIndex);
+        return i < byClass_.size() ? &byClass_[i] : nullptr;
+    }
 
     std::string name_;
     bool active_ = false;
@@ -101,6 +106,14 @@ private:
 
 template <class T>
 std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
+    if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+        // No other class is a T: its own list is the answer.
+        std::vector<T*> typed;
+        if (const std::vector<Component*>* list = ListOf(component_class::IndexOf<T>()))
+            for (Component* c : *list)
+                if (Listed(c, includeInactive)) typed.push_back(static_cast<T*>(c));
+        return typed;
+    }
     std::vector<std::pair<Component*, T*>> found;
     int classes = 0;
     for (const auto& list : byClass_) {
@@ -119,6 +132,12 @@ std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
 
 template <class T>
 T* Scene::FindObjectOfType(bool includeInactive) const {
+    if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+        if (const std::vector<Component*>* list = ListOf(component_class::IndexOf<T>()))
+            for (Component* c : *list)
+                if (Listed(c, includeInactive)) return static_cast<T*>(c);
+        return nullptr;
+    }
     Component* first = nullptr;
     for (const auto& list : byClass_) {
         if (list.empty() || !list.front()->template As<T>()) continue;

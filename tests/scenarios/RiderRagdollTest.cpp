@@ -1,4 +1,4 @@
-// Falls: the crash call from the ridden bike throws the rider off as a ragdoll with the bike's
+// Falls: the ridden bike's own crash check throws the rider off as a ragdoll with the bike's
 // momentum; he stands up after 3 s where the hips lie, and every fourth fall waits for the advert.
 #include <cmath>
 
@@ -39,8 +39,7 @@ TEST_F(RiderRagdollTest, ACrashThrowsHimWithTheBikesMomentumAndHeStandsUpWhereTh
     bike->rb->SetKinematic(false);  // parked until now
     bike->rb->SetVelocity(heading * crashSpeed);
     Frames(1);
-    if (!rider->isRagdolled()) rider->ActiveRagdollOnColision();
-    ASSERT_TRUE(rider->isRagdolled());
+    ASSERT_TRUE(rider->isRagdolled()) << "the bike's crash check never threw him";
     EXPECT_FALSE(rider->inMoto);
     EXPECT_FALSE(bike->inMoto);
     EXPECT_EQ(hub->motoController.get(), nullptr);
