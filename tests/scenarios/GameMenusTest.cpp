@@ -233,6 +233,7 @@ TEST(DroneView, WithTheDroneTimeStandsStillAndOnlyTheDroneControlsShow) {
     EXPECT_TRUE(hub.droneButtonsAd->activeSelf());
     EXPECT_TRUE(Effects(game).depthOfField()->active);
     EXPECT_FALSE(game.Widget("PauseCanvas/BuyDrone").activeSelf());
+    EXPECT_FALSE(game.Widget("PhoneCanvas/PhoneDock/Phone").activeSelf()) << "the phone makes way";
     const Vec3 parked = bike.transform().position();
     game.Seconds(5);
     EXPECT_EQ(bike.transform().position(), parked) << "the bike does not move while the game is frozen";
@@ -252,6 +253,7 @@ TEST(DroneView, WithTheDroneTimeStandsStillAndOnlyTheDroneControlsShow) {
     EXPECT_FALSE(hub.droneController->activeSelf());
     EXPECT_FALSE(Effects(game).depthOfField()->active);
     EXPECT_GT(game.Widget("TouchControls/Settings").GetComponent<Image>()->color.a, 0);
+    EXPECT_TRUE(game.Widget("PhoneCanvas/PhoneDock/Phone").activeSelf());
 }
 
 TEST(DroneView, ADroneFlownBeyondFiftyFiveMetresFromItsTargetClosesTheView) {
