@@ -7,6 +7,7 @@
 #include "app/GameLoop.h"
 #include "app/Script.h"
 #include "app/ScriptPlayer.h"
+#include "app/TemporaryFolder.h"
 #include "platform/core/DataFile.h"
 #include "platform/core/DeviceClock.h"
 #include "platform/core/Log.h"
@@ -40,10 +41,19 @@ int RunGame(const AppOptions& o) {
         return 1;
     }
 
+    // A script or a replay plays on a store of its own unless told otherwise: a replayed session would
+    // otherwise pay its wheelies into the player's save a second time.
+    std::optional<TemporaryFolder> scratch;
     std::unique_ptr<Store> store;
     try {
-        store = Store::Open(o.dataDir.empty() ? DefaultDataDir() / "state.db"
-                                              : std::filesystem::path(o.dataDir) / "state.db");
+        std::filesystem::path dataDir = o.dataDir;
+        if (dataDir.empty() && script) {
+            scratch.emplace("wheelie-city-script");
+            dataDir = scratch->path();
+            std::fprintf(stderr, "playing on a fresh temporary saved state in %s (give --data-dir DIR to play on a kept one)\n",
+                         dataDir.c_str());
+        }
+        store = Store::Open((dataDir.empty() ? DefaultDataDir() : dataDir) / "state.db");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 2;
@@ -94,7 +104,16 @@ int RunGame(const AppOptions& o) {
         status = 1;
     }
     Runtime::Reset();
-    store->Save();
+    try {
+        store->Save();
+    } catch (const StoreError& e) {
+        // What the file already holds is kept either way; only values still in memory are lost now.
+        std::fprintf(stderr, "%s\n", e.what());
+        if (store->unsavedCount() > 0) {
+            std::fprintf(stderr, "%zu value(s) could not be saved\n", store->unsavedCount());
+            if (status == 0) status = 2;
+        }
+    }
     Store::SetCurrent(nullptr);
     return status;
 }

@@ -18,7 +18,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        // Help is a success; anything else the parser refuses is a usage error, which the game exits 2 for.
+        return app.exit(e) == 0 ? 0 : 2;
     }
     if (o.headless && o.script.empty()) {
         std::fprintf(stderr, "--headless plays a script: give one with --script FILE\n");

@@ -136,11 +136,11 @@ Json ReadNameOrThrow(std::string_view name) {
         Store& store = Store::Current();
         const std::string key = std::string(name.substr(6));
         if (!store.HasKey(key)) return nullptr;
-        // A key holds one value: an int reads back as itself, anything else as its text.
-        constexpr int kProbe = INT32_MIN;
-        int asInt = store.GetInt(key, kProbe);
-        if (asInt != kProbe || store.GetString(key, "\x01") == "\x01") return asInt;
-        return store.GetString(key);
+        // A key holds one value, an int or a text: a text reads the same whatever the default, an int
+        // reads as the default (whatever the text, even one equal to a default).
+        std::string text = store.GetString(key, "a");
+        if (text == store.GetString(key, "b")) return text;
+        return store.GetInt(key);
     }
     if (IsTransformName(parts.back())) {
         Place at = Walk(name, parts, parts.size() - 1);
@@ -165,9 +165,18 @@ void WriteName(std::string_view name, const Json& value) {
     if (parts.size() < 2) throw NameError(std::string(name) + ": expected Type.field");
     if (parts[0] == "store") {
         const std::string key = std::string(name.substr(6));
-        if (value.is_number_integer()) Store::Current().SetInt(key, value.get<int>());
-        else if (value.is_string()) Store::Current().SetString(key, value.get<std::string>());
-        else throw NameError(std::string(name) + ": the store holds whole numbers and texts, got " + value.dump());
+        int number = 0;
+        if (value.is_number_integer()) {
+            // The store keeps 32-bit ints: a wider number would wrap (4294967396 would store 100).
+            if (!JsonToInt(value, number))
+                throw NameError(std::string(name) + ": " + DescribeJson(value) +
+                                " is out of range (the store holds whole numbers from -2147483648 to 2147483647)");
+            Store::Current().SetInt(key, number);
+        } else if (value.is_string()) {
+            Store::Current().SetString(key, value.get<std::string>());
+        } else {
+            throw NameError(std::string(name) + ": the store holds whole numbers and texts, got " + DescribeJson(value));
+        }
         return;
     }
     Place at = Walk(name, parts, parts.size());

@@ -32,21 +32,44 @@ struct StepReader {
 
     [[noreturn]] void Fail(const std::string& what) const { throw ScriptError(where + ": " + what); }
 
-    double Number(const char* key) const {
+    // A time or a period in seconds, from `low` to `high`.
+    double Seconds(const char* key, double low, double high) const {
         if (!j.contains(key) || !j[key].is_number()) Fail(std::string("\"") + key + "\" must be a number");
-        double v = j[key].get<double>();
-        if (!std::isfinite(v) || v < 0) Fail(std::string("\"") + key + "\" must be a finite number >= 0");
+        const double v = j[key].get<double>();
+        if (!(v >= low && v <= high))
+            Fail(std::string("\"") + key + "\" must be from " + FormatSeconds(low) + " to " + FormatSeconds(high) + " s");
         return v;
     }
-    float Float(const char* key) const {
-        if (!j.contains(key) || !j[key].is_number()) Fail(std::string("\"") + key + "\" must be a number");
-        return j[key].get<float>();
+    float Float(const char* key, float limit) const { return Float(j, key, limit); }
+    float Float(const Json& in, const char* key, float limit) const {
+        if (!in.contains(key) || !in[key].is_number()) Fail(std::string("\"") + key + "\" must be a number");
+        float v = 0;
+        if (!JsonToFloat(in[key], v) || std::fabs(v) > limit)
+            Fail(std::string("\"") + key + "\" must be from -" + FormatSeconds(limit) + " to " + FormatSeconds(limit));
+        return v;
     }
     std::string Text(const char* key) const {
-        if (!j[key].is_string() || j[key].get<std::string>().empty()) Fail(std::string("\"") + key + "\" must be a name");
+        if (!j.contains(key) || !j[key].is_string() || j[key].get<std::string>().empty())
+            Fail(std::string("\"") + key + "\" must be a name");
         return j[key].get<std::string>();
     }
+
+    static std::string FormatSeconds(double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", v);
+        return text;
+    }
 };
+
+// A screenshot is a picture file in the script's own folder: a plain name, so no script can write
+// outside that folder or over a file that is not one of its pictures.
+std::string ScreenshotName(const StepReader& r) {
+    const std::string name = r.Text("screenshot");
+    if (name.find_first_of("/\\") != std::string::npos || name == "." || name == ".." || name.starts_with(".."))
+        r.Fail("\"screenshot\" must be a file name in the script's folder (no folders, no \"..\"), got \"" + name + "\"");
+    if (name.size() <= 4 || !name.ends_with(".png")) r.Fail("\"screenshot\" must name a .png file, got \"" + name + "\"");
+    return name;
+}
 
 const char* const kActionKeys[] = {"call", "press", "release", "joystick", "key_down", "key_up", "touch",
                                    "trace", "screenshot", "teleport", "set"};
@@ -66,11 +89,10 @@ ScriptStep ParseStep(const Json& j, int index, const std::string& source) {
     if (actions != 1) r.Fail("a step needs exactly one of call, press, release, joystick, key_down, key_up, touch, trace, screenshot, teleport, set");
     if (j.contains("every")) {
         if (action != "trace") r.Fail("\"every\" is only for trace steps");
-        s.every = r.Number("every");
-        if (s.every <= 0) r.Fail("\"every\" must be above 0");
-        s.at = j.contains("at") ? r.Number("at") : 0;
+        s.every = r.Seconds("every", kShortestTracePeriod, kLongestScript);
+        s.at = j.contains("at") ? r.Seconds("at", 0, kLongestScript) : 0;
     } else {
-        s.at = r.Number("at");
+        s.at = r.Seconds("at", 0, kLongestScript);
     }
     if (action == "call") {
         s.kind = StepKind::Call;
@@ -83,20 +105,21 @@ ScriptStep ParseStep(const Json& j, int index, const std::string& source) {
     } else if (action == "joystick") {
         s.kind = StepKind::Joystick;
         s.name = r.Text("joystick");
-        s.x = r.Float("x");
-        s.y = r.Float("y");
+        s.x = r.Float("x", 1);
+        s.y = r.Float("y", 1);
     } else if (action == "key_down" || action == "key_up") {
         s.kind = action == "key_down" ? StepKind::KeyDown : StepKind::KeyUp;
         s.name = r.Text(action.c_str());
     } else if (action == "touch") {
         s.kind = StepKind::Touch;
-        StepReader t{j["touch"], r.where + ": touch"};
-        if (!j["touch"].is_object()) r.Fail("\"touch\" must be an object with id, phase, x and y");
-        if (!j["touch"].contains("id") || !j["touch"]["id"].is_number_integer()) t.Fail("\"id\" must be a whole number");
-        s.touchId = j["touch"]["id"].get<int>();
+        const Json& touch = j["touch"];
+        StepReader t{touch, r.where + ": touch"};
+        if (!touch.is_object()) r.Fail("\"touch\" must be an object with id, phase, x and y");
+        if (!touch.contains("id") || !touch["id"].is_number_integer() || !JsonToInt(touch["id"], s.touchId))
+            t.Fail("\"id\" must be a whole number");
         s.touchPhase = t.Text("phase");
-        s.x = t.Float("x");
-        s.y = t.Float("y");
+        s.x = t.Float("x", kLargestScreen);
+        s.y = t.Float("y", kLargestScreen);
     } else if (action == "trace") {
         s.kind = StepKind::Trace;
         const Json& names = j["trace"];
@@ -107,14 +130,19 @@ ScriptStep ParseStep(const Json& j, int index, const std::string& source) {
         }
     } else if (action == "screenshot") {
         s.kind = StepKind::Screenshot;
-        s.name = r.Text("screenshot");
+        s.name = ScreenshotName(r);
     } else if (action == "teleport") {
         s.kind = StepKind::Teleport;
         s.name = r.Text("teleport");
         const Json& to = j.contains("to") ? j["to"] : Json();
         if (!to.is_array() || to.size() != 3 || !to[0].is_number() || !to[1].is_number() || !to[2].is_number())
             r.Fail("\"to\" must be [x, y, z]");
-        s.to = {to[0].get<float>(), to[1].get<float>(), to[2].get<float>()};
+        float v[3] = {};
+        for (int i = 0; i < 3; ++i)
+            if (!JsonToFloat(to[i], v[i]) || std::fabs(v[i]) > kFarthestTeleport)
+                r.Fail("\"to\" must stay within " + StepReader::FormatSeconds(kFarthestTeleport) + " m of the origin, got " +
+                       DescribeJson(to));
+        s.to = {v[0], v[1], v[2]};
     } else {
         s.kind = StepKind::Set;
         s.name = r.Text("set");
@@ -157,11 +185,8 @@ Script ParseScript(const Json& j, const std::string& source) {
             throw ScriptError(source + ": \"seed\" must be a whole number from 0 to 4294967295");
         s.seed = j["seed"].get<std::uint32_t>();
     }
-    if (j.contains("dt")) {
-        s.dt = r.Number("dt");
-        if (s.dt <= 0 || s.dt > 0.5) throw ScriptError(source + ": \"dt\" must be above 0 and at most 0.5 s");
-    }
-    if (j.contains("until")) s.until = r.Number("until");
+    if (j.contains("dt")) s.dt = r.Seconds("dt", kShortestFrameTime, kLongestFrameTime);
+    if (j.contains("until")) s.until = r.Seconds("until", 0, kLongestScript);
     if (j.contains("clock")) s.clock = ParseClock(j["clock"], source);
     if (j.contains("steps")) {
         if (!j["steps"].is_array()) throw ScriptError(source + ": \"steps\" must be a list");
@@ -175,7 +200,9 @@ Script ParseScript(const Json& j, const std::string& source) {
 
 Script LoadScript(const std::string& path) {
     try {
-        return ParseScript(LoadJsonFile(path), path);
+        Script s = ParseScript(LoadJsonFile(path), path);
+        s.folder = std::filesystem::absolute(path).parent_path();
+        return s;
     } catch (const DataError& e) {
         throw ScriptError(e.what());
     }

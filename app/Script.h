@@ -2,6 +2,7 @@
 // A headless play script (or a recorded session): which scene, which seed, the frame time, how long,
 // and timed steps. Parsing checks every step up front, so a broken script stops before it plays.
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,14 @@
 #include "platform/math/Vec3.h"
 
 namespace wc {
+
+// Sane bounds: past them a script is a mistake (a period that never advances the clock, a run of years).
+constexpr double kShortestFrameTime = 0.0001;  // s
+constexpr double kLongestFrameTime = 0.5;      // s
+constexpr double kShortestTracePeriod = 0.001; // s
+constexpr double kLongestScript = 86400;       // s: a day of game time
+constexpr float kFarthestTeleport = 100000;    // m from the origin, far past the city's edge
+constexpr float kLargestScreen = 100000;       // pixels, for touch positions
 
 struct ScriptError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -42,6 +51,8 @@ struct Script {
     double until = 10.0;
     std::optional<LocalTime> clock;
     std::vector<ScriptStep> steps;
+    // Where its screenshots go: the folder of the script file (the working folder for a script from text).
+    std::filesystem::path folder;
 };
 
 Script ParseScript(const Json& json, const std::string& source);

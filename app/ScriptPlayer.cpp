@@ -1,5 +1,8 @@
 #include "app/ScriptPlayer.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include "app/NamePath.h"
@@ -10,6 +13,13 @@ namespace wc {
 namespace {
 // Half a frame of slack, so that a step at 0.5 s falls in the frame that starts at 0.5 despite rounding.
 constexpr double kTimeSlack = 1e-6;
+
+bool IsPng(const std::filesystem::path& file) {
+    static const char kSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+    char head[8] = {};
+    std::ifstream in(file, std::ios::binary);
+    return in.read(head, sizeof head) && std::equal(head, head + 8, kSignature);
+}
 } // namespace
 
 ScriptPlayer::ScriptPlayer(Script script, std::ostream* trace, ScreenshotFn screenshot)
@@ -72,10 +82,14 @@ void ScriptPlayer::Run(const ScriptStep& step) {
         c->transform().SetPosition(step.to);
         return;
     }
-    case StepKind::Screenshot:
+    case StepKind::Screenshot: {
         if (!screenshot_) throw ScriptError("screenshots need a window: run without --headless (under Xvfb if there is no display)");
-        screenshot_(step.name);
+        const std::filesystem::path file = script_.folder / step.name;
+        if (std::filesystem::exists(file) && !IsPng(file))
+            throw ScriptError(file.string() + " is there already and is not a PNG picture: it is left as it is");
+        screenshot_(file.string());
         return;
+    }
     case StepKind::Trace: return;
     }
 }

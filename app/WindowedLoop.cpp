@@ -10,6 +10,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
+#include "platform/store/Store.h"
 #include "platform/window/Window.h"
 
 namespace wc {
@@ -41,6 +42,7 @@ int RunWindowed(const AppOptions& o, std::unique_ptr<ScriptPlayer> player, std::
     auto last = Clock::now();
     std::uint64_t frames = 0;
     double realNow = 0;
+    std::string notice;
     auto scriptNow = [&] { return player ? static_cast<double>(frames) * player->script().dt : realNow; };
     while (true) {
         Input::BeginFrame();
@@ -55,6 +57,11 @@ int RunWindowed(const AppOptions& o, std::unique_ptr<ScriptPlayer> player, std::
         Input::EndFrame();
         ++frames;
         realNow += dt;
+        // The store keeps what the disk refused and tries again on the next write; the player is told.
+        if (const std::string& problem = Store::Current().writeProblem(); problem != notice) {
+            notice = problem;
+            window->SetNotice(notice.empty() ? "" : "Não foi possível salvar o jogo: " + notice);
+        }
         if (player) {
             player->AfterFrame(scriptNow());
             if (player->Finished(scriptNow())) break;

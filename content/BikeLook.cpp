@@ -126,6 +126,11 @@ struct ShapeReader {
         if (!At(j, key).is_number()) Fail(std::string("\"") + key + "\" must be a number");
         return j.at(key).get<float>();
     }
+    std::string Text(const Json& j, const char* key, const std::string& fallback) const {
+        if (!j.contains(key)) return fallback;
+        if (!j.at(key).is_string()) Fail(std::string("\"") + key + "\" must be a text, got " + DescribeJson(j.at(key)));
+        return j.at(key).get<std::string>();
+    }
     template <class T>
     T Value(const Json& j, const char* key, T fallback) const {
         if (!j.contains(key)) return fallback;
@@ -179,7 +184,7 @@ void BuildShape(Transform& parent, const Json& s, const BikeMaterials& materials
                 Pieces& out) {
     ShapeReader in{file, parent.gameObject().path()};
     if (!s.is_object()) in.Fail("a shape must be an object, got " + s.dump());
-    const std::string name = s.value("name", std::string("Shape"));
+    const std::string name = in.Text(s, "name", "Shape");
     in.object += "/" + name;
     GameObject& g = parent.gameObject().scene().CreateGameObject(mirrored ? name + "_L" : name, &parent);
     Vec3 position = in.Value<Vec3>(s, "position", Vec3::zero());
@@ -195,13 +200,13 @@ void BuildShape(Transform& parent, const Json& s, const BikeMaterials& materials
     g.transform().SetLocalScale(in.Value<Vec3>(s, "scale", Vec3::one()));
     if (s.contains("shape")) {
         auto mesh = MakeMesh(s, in);
-        const std::string material = s.value("material", std::string());
+        const std::string material = in.Text(s, "material", "");
         auto it = materials.find(material);
         if (it == materials.end()) in.Fail("unknown material \"" + material + "\"");
         out.push_back(Piece{&g, std::move(mesh), it->second});
     }
     if (s.contains("children")) BuildShapes(g.transform(), s.at("children"), materials, file, out);
-    if (!mirrored && s.value("mirror", false)) BuildShape(parent, s, materials, file, true, out);
+    if (!mirrored && in.Value<bool>(s, "mirror", false)) BuildShape(parent, s, materials, file, true, out);
 }
 
 void BuildShapes(Transform& parent, const Json& shapes, const BikeMaterials& materials, const std::string& file, Pieces& out) {
@@ -241,9 +246,9 @@ void BuildBikeShapes(Transform& parent, const Json& shapes, const BikeMaterials&
 
 void BuildWheelLook(Transform& spin, float radius, float width, const Json& style, const BikeMaterials& materials,
                     const std::string& file) {
-    ShapeReader in{file, spin.gameObject().path()};
+    ShapeReader in{file, "wheelLook (" + spin.gameObject().path() + ")"};
     auto material = [&](const char* key) {
-        const std::string name = style.value(key, std::string());
+        const std::string name = in.Text(style, key, "");
         auto it = materials.find(name);
         if (it == materials.end()) in.Fail(std::string("wheel \"") + key + "\": unknown material \"" + name + "\"");
         return it->second;

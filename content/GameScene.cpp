@@ -1,27 +1,21 @@
-// The city scene: the ground, the touch controls, the camera and the sun, the selected bike at the
-// spawn point with the rider standing beside it, and a car parked nearby. The city, the phone and the
-// police fill it as they arrive.
+// The city scene: the city, the touch controls, the camera and the sun, the game-scene manager (which
+// spawns the selected bike at the spawn point), the phone and the pause menu, the rider standing beside
+// the spawn point, a car parked nearby with the trailer behind it, and the police around the city.
 #include <memory>
 
-#include "Scripts/MotoCustonsRef.h"
 #include "Scripts/MotoPhysic/BikeCamera.h"
 #include "Scripts/TPS/ThirdPersonController.h"
 #include "content/AdvertLayer.h"
 #include "content/Assets.h"
-#include "content/BikeCatalogue.h"
 #include "content/CarTemplate.h"
+#include "content/City.h"
+#include "content/GameMenus.h"
 #include "content/GameplayRig.h"
 #include "content/RiderTemplate.h"
+#include "content/TrailerTemplate.h"
 #include "platform/core/DataFile.h"
-#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/render/Material.h"
-#include "platform/render/MeshBuilder.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/TextureMaker.h"
-#include "platform/store/Store.h"
 
 namespace wc {
 namespace {
@@ -39,58 +33,20 @@ T Read(const Json& j, const char* block, const char* key) {
     return value;
 }
 
-void BuildGround(Scene& s, const Json& data) {
-    const Vec2 size = Read<Vec2>(data, "ground", "size");
-    GameObject& ground = s.CreateGameObject("Ground");
-    // The collider's top face is the road surface at y = 0.
-    auto* box = ground.AddComponent<BoxCollider>();
-    box->SetSize({size.x, 1, size.y});
-    box->SetCenter({0, -0.5f, 0});
-    auto* renderer = ground.AddComponent<MeshRenderer>();
-    renderer->mesh = MeshBuilder::Plane(size, 1);
-    renderer->isStatic = true;
-    auto material = Material::Create("Ground", Read<Rgba>(data, "ground", "color"), 0, 0.3f);
-    const std::string texture = Read<std::string>(data, "ground", "texture");
-    if (texture == "asphalt") material->mainTexture = TextureMaker::Asphalt();
-    else if (texture == "concrete") material->mainTexture = TextureMaker::Concrete();
-    else if (texture == "grass") material->mainTexture = TextureMaker::Grass();
-    else throw DataError(std::string(kFile) + ": ground.texture: unknown texture \"" + texture + "\" (asphalt, concrete, grass)");
-    const float tile = Read<float>(data, "ground", "metresPerTile");
-    material->textureScale = {1 / tile, 1 / tile};
-    renderer->sharedMaterials = {material};
-}
-
-int SelectedBike() {
-    const auto& names = BikeTemplateNames();
-    const int selected = Store::Current().GetInt("Bike_Selected", 0);
-    if (selected >= 0 && selected < static_cast<int>(names.size())) return selected;
-    // A store from another build can name a bike this catalogue lacks: ride the first rather than crash.
-    Log::Warning("Bike_Selected = " + std::to_string(selected) + " fora do catálogo (" + std::to_string(names.size()) +
-                 " motos); usando a moto 0");
-    return 0;
-}
-
 void BuildGame(SceneBuilder& b) {
     auto rig = std::make_shared<GameplayRig>();
     b.Step([rig](Scene& s) {
         const Json data = LoadAsset(kFile);
-        BuildGround(s, data);
+        BuildCity(s);
         GameObject& spawn = s.CreateGameObject("SpawnPoint");
         spawn.transform().SetPosition(Read<Vec3>(data, "spawnPoint", "position"));
         spawn.transform().SetEulerAngles(Read<Vec3>(data, "spawnPoint", "eulerAngles"));
         *rig = BuildGameplayRig(s);
         BuildAdvertLayer(s);
     });
-    b.Step([](Scene& s) {
-        const Transform& spawn = s.Find("SpawnPoint")->transform();
-        const int index = SelectedBike();
-        GameObject& bike = SpawnBike(s, BikeTemplateNames()[static_cast<std::size_t>(index)], spawn.position(), spawn.rotation());
-        // The bike looks as the player left it in the garage.
-        if (auto* custom = bike.GetComponent<MotoCustonsRef>()) {
-            custom->indexBike = index;
-            custom->LoadModifications();
-        }
-    });
+    // The game-scene manager spawns the chosen bike at the spawn point when the scene starts.
+    b.Step([](Scene& s) { BuildGameManager(s); });
+    b.Step([](Scene& s) { BuildPhone(s); });
     b.Step([rig](Scene& s) {
         const Json data = LoadAsset(kFile);
         const Transform& spawn = s.Find("SpawnPoint")->transform();
@@ -99,6 +55,12 @@ void BuildGame(SceneBuilder& b) {
         rider.GetComponent<ThirdPersonController>()->camera = rig->camera;
         rig->bikeCamera->target = &rider.transform();
         SpawnCar(s, Read<Vec3>(data, "car", "position"), Quat::Euler(Read<Vec3>(data, "car", "eulerAngles")));
+        PopulateCity(s, rider.transform());
+    });
+    // The trailer waits behind the parked car.
+    b.Step([](Scene& s) {
+        const Json data = LoadAsset(kFile);
+        SpawnTrailer(s, Read<Vec3>(data, "trailer", "position"), Quat::Euler(Read<Vec3>(data, "trailer", "eulerAngles")));
     });
 }
 

@@ -12,6 +12,7 @@
 #include "content/CarTemplate.h"
 #include "content/GameplayRig.h"
 #include "content/RiderTemplate.h"
+#include "content/TrailerTemplate.h"
 #include "platform/core/Log.h"
 #include "platform/core/DataFile.h"
 #include "platform/core/Json.h"
@@ -148,6 +149,8 @@ void BuildTestTrack(SceneBuilder& b) {
         rider.GetComponent<ThirdPersonController>()->camera = rig->camera;
         rig->bikeCamera->target = &rider.transform();
         SpawnCar(s, Read<Vec3>(data.at("car"), "position", "car"), Quat::Euler(Read<Vec3>(data.at("car"), "eulerAngles", "car")));
+        SpawnTrailer(s, Read<Vec3>(data.at("trailer"), "position", "trailer"),
+                     Quat::Euler(Read<Vec3>(data.at("trailer"), "eulerAngles", "trailer")));
     });
 }
 

@@ -1,5 +1,6 @@
 #include "content/TouchOverlay.h"
 
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 
@@ -14,10 +15,14 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputBinding.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/ToggleGroup.h"
 #include "platform/ui/UIRect.h"
+#include "platform/ui/UiAction.h"
 
 namespace wc {
 namespace {
@@ -26,7 +31,8 @@ const std::set<std::string> kKeys = {
     "name", "parent", "kind", "field", "anchor", "pivot", "position", "size", "color", "radius", "border",
     "borderWidth", "active", "label", "fontSize", "labelColor", "key", "gamepad", "text", "alignment", "bold",
     "shadow", "raycast", "rotation", "components", "handleColor", "deadZone", "gamepadStick", "min", "max", "value",
-    "holdKey", "holdGamepad", "holdValue"};
+    "holdKey", "holdGamepad", "holdValue", "fill", "group", "checkColor", "isOn", "placeholder", "contentType",
+    "characterLimit", "calls"};
 
 class Reader {
 public:
@@ -163,6 +169,84 @@ void Bindings(const Reader& r, GameObject& g) {
     }
 }
 
+// "fill": "horizontal" or "vertical" makes the image a bar that shows `value` (0..1) of itself.
+void Fill(const Reader& r, Image& image) {
+    const std::string method = r.String("fill");
+    if (method == "horizontal") image.fillMethod = FillMethod::Horizontal;
+    else if (method == "vertical") image.fillMethod = FillMethod::Vertical;
+    else r.Fail("fill", "\"" + method + "\" is not horizontal or vertical");
+    image.type = ImageType::Filled;
+    image.fillAmount = r.Number("value", 1);
+}
+
+// A switch: its face, a highlight shown while it is on, and its label on top. "group" names a widget
+// above it in the list whose switches exclude each other.
+void MakeToggle(Scene& scene, GameObject& g, const Reader& r, const std::map<std::string, GameObject*, std::less<>>& byName) {
+    GameObject& check = scene.CreateGameObject("Checkmark", &g.transform());
+    check.AddComponent<UIRect>()->Stretch(5);
+    Image* mark = check.AddComponent<Image>();
+    mark->color = r.Colour("checkColor", Rgba{0.1f, 0.6f, 1, 1});
+    mark->cornerRadius = std::max(0.0f, r.Number("radius", 0) - 5);
+    mark->raycastTarget = false;
+    if (r.Has("label")) Label(scene, g, r, r.String("label"));
+    Toggle* toggle = g.AddComponent<Toggle>();
+    toggle->graphic = mark;
+    toggle->isOn = r.Bool("isOn", false);
+    if (r.Has("group")) {
+        auto it = byName.find(r.String("group"));
+        if (it == byName.end()) r.Fail("group", "no widget \"" + r.String("group") + "\" above this one in the list");
+        ToggleGroup* group = it->second->GetComponent<ToggleGroup>();
+        toggle->group = group ? group : it->second->AddComponent<ToggleGroup>();
+    }
+}
+
+// A text box: what was typed on the left, and a grey hint while it is empty.
+void MakeInputField(Scene& scene, GameObject& g, const Reader& r) {
+    auto line = [&](const char* name, const std::string& text, Rgba colour) -> Text& {
+        GameObject& o = scene.CreateGameObject(name, &g.transform());
+        o.AddComponent<UIRect>()->Stretch(14);
+        Text* t = o.AddComponent<Text>();
+        t->text = text;
+        t->fontSize = r.Number("fontSize", 30);
+        t->alignment = TextAnchor::MiddleLeft;
+        t->bold = r.Bool("bold", false);
+        t->wrap = false;
+        t->color = colour;
+        return *t;
+    };
+    Text& hint = line("Placeholder", r.String("placeholder"), Rgba{1, 1, 1, 0.45f});
+    Text& typed = line("Text", "", r.Colour("labelColor", Rgba{1, 1, 1, 1}));
+    InputField* field = g.AddComponent<InputField>();
+    field->textComponent = &typed;
+    field->placeholder = &hint;
+    const std::string type = r.String("contentType", "standard");
+    if (type == "integer") field->contentType = InputContentType::IntegerNumber;
+    else if (type == "decimal") field->contentType = InputContentType::DecimalNumber;
+    else if (type != "standard") r.Fail("contentType", "\"" + type + "\" is not standard, integer or decimal");
+    field->characterLimit = static_cast<int>(r.Number("characterLimit", 0));
+}
+
+// "calls" binds a button's press, a switch's change or a slider's move to operations of the scene
+// ("GameManager.ToggleDrone"), written in the layout as a designer binds them.
+void Calls(const Reader& r, GameObject& g) {
+    const Json& list = r.json()["calls"];
+    if (!list.is_array()) r.Fail("calls", "expected a list of calls, got " + list.dump());
+    std::vector<std::string>* target = nullptr;
+    if (auto* b = g.GetComponent<Button>()) target = &b->onClickCalls;
+    else if (auto* t = g.GetComponent<Toggle>()) target = &t->onValueChangedCalls;
+    else if (auto* s = g.GetComponent<Slider>()) target = &s->onValueChangedCalls;
+    else r.Fail("calls", "only buttons, toggles and sliders take calls");
+    for (const Json& call : list) {
+        if (!call.is_string()) r.Fail("calls", "expected a call such as \"GameManager.ToggleDrone\", got " + call.dump());
+        try {
+            UiAction::Parse(call.get<std::string>());
+        } catch (const std::invalid_argument& e) {
+            r.Fail("calls", call.get<std::string>() + ": " + e.what());
+        }
+        target->push_back(call.get<std::string>());
+    }
+}
+
 } // namespace
 
 GameObject& TouchOverlayParts::field(std::string_view name) const {
@@ -215,7 +299,8 @@ TouchOverlayParts BuildTouchOverlayParts(Scene& scene, const std::filesystem::pa
         if (kind == "group" || kind == "area") {
             // Nothing drawn: a group only gathers widgets, an area only gives a rectangle to test touches in.
         } else if (kind == "panel" || kind == "image") {
-            image();
+            Image& i = image();
+            if (r.Has("fill")) Fill(r, i);
         } else if (kind == "button") {
             image();
             g.AddComponent<Button>();
@@ -254,9 +339,16 @@ TouchOverlayParts BuildTouchOverlayParts(Scene& scene, const std::filesystem::pa
             s->minValue = r.Number("min", 0);
             s->maxValue = r.Number("max", 1);
             s->SetValueWithoutNotify(r.Number("value", s->minValue));
+        } else if (kind == "toggle") {
+            image();
+            MakeToggle(scene, g, r, byName);
+        } else if (kind == "input") {
+            image();
+            MakeInputField(scene, g, r);
         } else {
-            r.Fail("kind", "\"" + kind + "\" is not one of group, area, panel, image, button, text, joystick, slider");
+            r.Fail("kind", "\"" + kind + "\" is not one of group, area, panel, image, button, text, joystick, slider, toggle, input");
         }
+        if (r.Has("calls")) Calls(r, g);
         if (r.Has("field")) {
             const std::string f = r.String("field");
             if (parts.fields.contains(f)) r.Fail("field", "\"" + f + "\" is given to two widgets");

@@ -1,5 +1,6 @@
 #include "Scripts/MotoPhysic/BikeCamera.h"
 
+#include "Scripts/GameManager.h"
 #include "Scripts/MotoPhysic/BikeCameraMath.h"
 #include "Scripts/MotoPhysic/MobileController.h"
 #include "Scripts/MotoPhysic/MotoController.h"
@@ -16,10 +17,6 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/UIRect.h"
 
-#if __has_include("Scripts/GameManager.h")
-#include "Scripts/GameManager.h"
-#define WC_HAS_GAME_MANAGER 1
-#endif
 
 namespace wc {
 
@@ -258,9 +255,7 @@ void BikeCamera::HandleFreeCam() {
 }
 
 void BikeCamera::CloseDroneView() {
-#ifdef WC_HAS_GAME_MANAGER
     if (GameManager* manager = GameManager::instance.get()) manager->ToggleDrone();
-#endif
 }
 
 void BikeCamera::HandleCameraFOV() {

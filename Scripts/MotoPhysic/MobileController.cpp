@@ -7,6 +7,7 @@
 #include "Scripts/MotoPhysic/MobileButtonHandler.h"
 #include "Scripts/MotoPhysic/MotoController.h"
 #include "Scripts/TPS/ThirdPersonController.h"
+#include "Scripts/Trailer.h"
 #include "Scripts/VehicleController.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
@@ -107,6 +108,10 @@ void MobileController::Reflect(Reflector& r) {
     r.Op("SaveColors", &MobileController::SaveColors);
     r.Op("ZeroAlpha", &MobileController::ZeroAlpha);
     r.Op("RestoreColors", &MobileController::RestoreColors);
+    r.Op("PutMotoInTrailer", &MobileController::PutMotoInTrailer);
+    r.Op("UnPutMotoInTrailer", &MobileController::UnPutMotoInTrailer);
+    r.Op("AttachTrailer", &MobileController::AttachTrailer);
+    r.Op("DittatchTrailer", &MobileController::DittatchTrailer);
 }
 
 void MobileController::Awake() {
@@ -218,6 +223,22 @@ void MobileController::ManobraToggle() {
     manobrasToggle = !manobrasToggle;
     if (GameObject* button = buttonToglleManobra.get())
         button->transform().SetLocalRotation(Quat::Euler(0, 0, manobrasToggle ? kStuntToggleOpenRoll : 0));
+}
+
+void MobileController::PutMotoInTrailer() {
+    if (Trailer* trailer = Trailer::instance.get()) trailer->PutMotoOnTrailer();
+}
+
+void MobileController::UnPutMotoInTrailer() {
+    if (Trailer* trailer = Trailer::instance.get()) trailer->UnPutMotoOnTrailer();
+}
+
+void MobileController::AttachTrailer() {
+    if (Trailer* trailer = Trailer::instance.get()) trailer->AttachOnVeh();
+}
+
+void MobileController::DittatchTrailer() {
+    if (Trailer* trailer = Trailer::instance.get()) trailer->DittachOnVeh();
 }
 
 bool MobileController::IsDroneButton(const GameObject& object) const {

@@ -72,6 +72,11 @@ public:
     void SaveColors();
     void ZeroAlpha();
     void RestoreColors();
+    // The trailer buttons: each passes its press on to the scene's trailer, when there is one.
+    void PutMotoInTrailer();
+    void UnPutMotoInTrailer();
+    void AttachTrailer();
+    void DittatchTrailer();
 
     void Reflect(Reflector& r) override;
     void Awake() override;

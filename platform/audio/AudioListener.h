@@ -9,6 +9,9 @@ class AudioListener final : public Behaviour {
 public:
     // The first enabled listener of the active scene (nullptr when none).
     static AudioListener* current();
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 } // namespace wc

@@ -1,6 +1,7 @@
 #pragma once
 #include <string_view>
 
+#include "platform/core/ComponentClass.h"
 #include "platform/core/Object.h"
 
 namespace wc {
@@ -33,6 +34,14 @@ public:
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent(bool includeInactive = false) const;
 
+    // This component as a T, or nullptr: a table look-up once the pair has been seen.
+    template <class T> T* As() {
+        const std::ptrdiff_t offset = component_class::OffsetIn<T>(this, classIndex_);
+        return offset == component_class::kNotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(this) + offset);
+    }
+    // The number of its concrete class (see ComponentClass.h).
+    int classIndex() const { return classIndex_; }
+
 protected:
     // Called once the component sits on its game object, before any lifecycle call.
     virtual void OnAttached() {}
@@ -48,6 +57,7 @@ private:
     friend class GameObject;
     friend class Scene;
     GameObject* gameObject_ = nullptr;
+    int classIndex_ = 0;
     bool activated_ = false;
 };
 

@@ -13,6 +13,12 @@ struct DataError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Designer data and scripts nest a handful of levels; anything deeper is refused as malformed.
+constexpr std::size_t kMaxJsonDepth = 100;
+
+// Parses JSON text; malformed text, a number beyond a double ("1e400") or nesting deeper than
+// kMaxJsonDepth throws DataError "<source>:<line>: malformed JSON (...)".
+Json ParseJsonText(std::string_view text, const std::string& source);
 // Reads and parses a JSON file; a missing or malformed file throws DataError naming it (and the line).
 Json LoadJsonFile(const std::filesystem::path& path);
 

@@ -39,6 +39,7 @@ Component* GameObject::AddComponent(const ComponentType& type) { return Attach(t
 Component* GameObject::Attach(std::shared_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
+    raw->classIndex_ = component_class::IndexOf(typeid(*raw));
     components_.push_back(std::move(component));
     raw->OnAttached();
     scene_->RegisterComponent(*raw);

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -62,10 +63,14 @@ T* GameObject::AddComponent() {
 
 template <class T>
 T* GameObject::GetComponent() const {
-    for (const auto& c : components_)
-        if (c->alive())
-            if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
-    return nullptr;
+    if constexpr (std::is_same_v<T, Transform>) {
+        return transform_->alive() ? transform_ : nullptr;
+    } else {
+        for (const auto& c : components_)
+            if (c->alive())
+                if (T* typed = c->template As<T>()) return typed;
+        return nullptr;
+    }
 }
 
 template <class T>
@@ -73,7 +78,7 @@ std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> found;
     for (const auto& c : components_)
         if (c->alive())
-            if (auto* typed = dynamic_cast<T*>(c.get())) found.push_back(typed);
+            if (T* typed = c->template As<T>()) found.push_back(typed);
     return found;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/core/Reflect.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 #include "platform/core/Behaviour.h"
@@ -81,15 +83,18 @@ private:
 
 bool ReadFloats(const Json& in, float* out, std::size_t n, std::string& error) {
     if (!in.is_array() || in.size() != n) {
-        error = "expected an array of " + std::to_string(n) + " numbers, got " + in.dump();
+        error = "expected an array of " + std::to_string(n) + " numbers, got " + DescribeJson(in);
         return false;
     }
     for (std::size_t i = 0; i < n; ++i) {
         if (!in[i].is_number()) {
-            error = "expected numbers, got " + in.dump();
+            error = "expected numbers, got " + DescribeJson(in);
             return false;
         }
-        out[i] = in[i].get<float>();
+        if (!JsonToFloat(in[i], out[i])) {
+            error = "number out of range: " + DescribeJson(in[i]);
+            return false;
+        }
     }
     return true;
 }
@@ -119,7 +124,7 @@ bool ReadColour(const Json& in, Rgba& out, std::string& error) {
 // Keys as [time, value] (straight segments between keys) or [time, value, inTangent, outTangent].
 bool ReadCurve(const Json& in, Curve& out, std::string& error) {
     if (!in.is_array()) {
-        error = "expected an array of keys [time, value] or [time, value, in, out], got " + in.dump();
+        error = "expected an array of keys [time, value] or [time, value, in, out], got " + DescribeJson(in);
         return false;
     }
     std::vector<Keyframe> keys;
@@ -147,12 +152,31 @@ bool ReadCurve(const Json& in, Curve& out, std::string& error) {
 // The shortest text that reads back as the same float keeps traces readable ("0.3", not 0.30000001).
 double Shortest(float v) { return std::strtod(FormatShortest(v).c_str(), nullptr); }
 
-std::string Describe(const Json& in) {
+} // namespace
+
+std::string DescribeJson(const Json& in) {
     std::string s = in.dump();
     return s.size() > 60 ? s.substr(0, 57) + "..." : s;
 }
 
-} // namespace
+bool JsonToFloat(const Json& in, float& out) {
+    // A double past the float range would turn into infinity and travel on as a position or a speed.
+    const double v = in.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
+bool JsonToInt(const Json& in, int& out) {
+    // Unsigned first: 2^64 - 1 read as a signed number would be -1.
+    if (in.is_number_unsigned()) {
+        if (in.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return false;
+    } else if (in.get<std::int64_t>() > std::numeric_limits<int>::max() || in.get<std::int64_t>() < std::numeric_limits<int>::min()) {
+        return false;
+    }
+    out = in.get<int>();
+    return true;
+}
 
 void ReflectComponent(Component& c, Reflector& r) {
     r.component_ = &c;
@@ -243,28 +267,24 @@ void FieldToJson(FieldRef f, Json& out) {
 bool FieldFromJson(FieldRef f, const Json& in, const ReferenceResolver* refs, std::string& error) {
     switch (f.type->kind) {
     case FieldKind::Bool:
-        if (!in.is_boolean()) { error = "expected true or false, got " + Describe(in); return false; }
+        if (!in.is_boolean()) { error = "expected true or false, got " + DescribeJson(in); return false; }
         *static_cast<bool*>(f.ptr) = in.get<bool>();
         return true;
     case FieldKind::Int:
     case FieldKind::Enum:
-        if (!in.is_number_integer()) { error = "expected a whole number, got " + Describe(in); return false; }
-        if (in.get<long long>() > INT32_MAX || in.get<long long>() < INT32_MIN) {
-            error = "number out of range: " + Describe(in);
-            return false;
-        }
-        *static_cast<int*>(f.ptr) = in.get<int>();
+        if (!in.is_number_integer()) { error = "expected a whole number, got " + DescribeJson(in); return false; }
+        if (!JsonToInt(in, *static_cast<int*>(f.ptr))) { error = "number out of range: " + DescribeJson(in); return false; }
         return true;
     case FieldKind::Float:
         if (in.is_string() && (in == "inf" || in == "-inf")) {
             *static_cast<float*>(f.ptr) = in == "inf" ? INFINITY : -INFINITY;
             return true;
         }
-        if (!in.is_number()) { error = "expected a number, got " + Describe(in); return false; }
-        *static_cast<float*>(f.ptr) = in.get<float>();
+        if (!in.is_number()) { error = "expected a number, got " + DescribeJson(in); return false; }
+        if (!JsonToFloat(in, *static_cast<float*>(f.ptr))) { error = "number out of range: " + DescribeJson(in); return false; }
         return true;
     case FieldKind::String:
-        if (!in.is_string()) { error = "expected a text, got " + Describe(in); return false; }
+        if (!in.is_string()) { error = "expected a text, got " + DescribeJson(in); return false; }
         *static_cast<std::string*>(f.ptr) = in.get<std::string>();
         return true;
     case FieldKind::Vec2: { auto& v = *static_cast<Vec2*>(f.ptr); float a[2]; if (!ReadFloats(in, a, 2, error)) return false; v = {a[0], a[1]}; return true; }
@@ -286,7 +306,7 @@ bool FieldFromJson(FieldRef f, const Json& in, const ReferenceResolver* refs, st
     case FieldKind::Curve: return ReadCurve(in, *static_cast<Curve*>(f.ptr), error);
     case FieldKind::Reference: {
         if (in.is_null()) { f.type->setTarget(f.ptr, nullptr); return true; }
-        if (!in.is_string()) { error = "expected the path of an object, got " + Describe(in); return false; }
+        if (!in.is_string()) { error = "expected the path of an object, got " + DescribeJson(in); return false; }
         if (!refs) { error = "references cannot be set here"; return false; }
         Object* target = refs->Resolve(in.get<std::string>(), *f.type);
         if (!target) { error = "no object of the right type at \"" + in.get<std::string>() + "\""; return false; }
@@ -299,7 +319,7 @@ bool FieldFromJson(FieldRef f, const Json& in, const ReferenceResolver* refs, st
         return false;
     }
     case FieldKind::Record: {
-        if (!in.is_object()) { error = "expected an object of fields, got " + Describe(in); return false; }
+        if (!in.is_object()) { error = "expected an object of fields, got " + DescribeJson(in); return false; }
         auto fields = ListRecordFields(f);
         for (auto it = in.begin(); it != in.end(); ++it) {
             auto match = std::find_if(fields.begin(), fields.end(), [&](auto& p) { return p.first == it.key(); });
@@ -309,7 +329,7 @@ bool FieldFromJson(FieldRef f, const Json& in, const ReferenceResolver* refs, st
         return true;
     }
     case FieldKind::List: {
-        if (!in.is_array()) { error = "expected an array, got " + Describe(in); return false; }
+        if (!in.is_array()) { error = "expected an array, got " + DescribeJson(in); return false; }
         f.type->resize(f.ptr, in.size());
         for (std::size_t i = 0; i < in.size(); ++i) {
             if (!FieldFromJson(FieldRef{f.type->element(f.ptr, i), f.type->elementType}, in[i], refs, error)) {

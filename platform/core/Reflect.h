@@ -92,6 +92,12 @@ void FieldToJson(FieldRef field, Json& out);
 bool FieldFromJson(FieldRef field, const Json& in, const ReferenceResolver* refs, std::string& error);
 void CopyField(FieldRef dst, FieldRef src, const CloneMap* map);
 
+// A short text of a JSON value for error messages (long values are cut with "...").
+std::string DescribeJson(const Json& value);
+// Number conversions that refuse what does not fit (a float past ±3.4e38, an int past 32 bits).
+bool JsonToFloat(const Json& number, float& out);
+bool JsonToInt(const Json& number, int& out);
+
 // Finds a field by name on a component (nullptr type when absent).
 FieldRef FindField(Component& c, std::string_view name);
 const Operation* FindOperation(Component& c, std::string_view name, Operation& storage);

@@ -10,6 +10,13 @@
 
 namespace wc {
 
+namespace {
+std::uint64_t theStructureVersion = 0;
+}
+
+std::uint64_t Scene::structureVersion() { return theStructureVersion; }
+void Scene::NoteStructureChanged() { ++theStructureVersion; }
+
 Scene::Scene(std::string name) : name_(std::move(name)) {}
 
 Scene::~Scene() {
@@ -18,6 +25,7 @@ Scene::~Scene() {
     behaviours_.clear();
     pendingStarts_.clear();
     objects_.clear();
+    byClass_.clear();
     systems_.clear();
     systemList_.clear();
 }
@@ -117,11 +125,29 @@ void Scene::RemoveComponent(Component& c) {
     }
     c.OnRemoved();
     c.MarkDestroyed();
+    NoteStructureChanged();
     hasDestroyed_ = true;
 }
 
+bool Scene::Before(const Component* a, const Component* b) {
+    const std::uint64_t ga = a->gameObject().instanceId(), gb = b->gameObject().instanceId();
+    return ga != gb ? ga < gb : a->instanceId() < b->instanceId();
+}
+
+bool Scene::Listed(const Component* c, bool includeInactive) {
+    return c->alive() && (includeInactive || c->gameObject().activeInHierarchy());
+}
+
 void Scene::RegisterComponent(Component& c) {
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) behaviours_.push_back(b);
+    const auto index = static_cast<std::size_t>(c.classIndex());
+    if (index >= byClass_.size()) byClass_.resize(index + 1);
+    std::vector<Component*>& list = byClass_[index];
+    // Nearly always the newest of its class: the search starts from the end.
+    auto at = list.end();
+    while (at != list.begin() && Before(&c, *(at - 1))) --at;
+    list.insert(at, &c);
+    NoteStructureChanged();
+    if (auto* b = c.As<Behaviour>()) behaviours_.push_back(b);
     if (active_ && c.gameObject().activeInHierarchy() && !c.activated_) {
         c.activated_ = true;
         c.OnActivated();
@@ -223,6 +249,7 @@ void Scene::ReleaseDestroyed() {
     hasDestroyed_ = false;
     std::erase_if(behaviours_, [](Behaviour* b) { return !b->alive(); });
     std::erase_if(pendingStarts_, [](Behaviour* b) { return !b->alive(); });
+    for (auto& list : byClass_) std::erase_if(list, [](const Component* c) { return !c->alive(); });
     for (const auto& g : objects_)
         std::erase_if(g->components_, [](const std::shared_ptr<Component>& c) { return !c->alive(); });
     std::erase_if(objects_, [](const std::shared_ptr<GameObject>& g) { return !g->alive(); });

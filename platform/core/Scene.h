@@ -1,11 +1,14 @@
 #pragma once
 // A scene: the game objects of one level, their lifecycle and the systems (physics world, ...) that
 // belong to it. Nothing of a scene survives its unloading.
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -43,6 +46,11 @@ public:
     void Destroy(GameObject& object);
     void Destroy(Component& component);
 
+    // Changes whenever an object or component comes or goes or an object changes parent, in any scene:
+    // what caches a piece of the hierarchy (a canvas's rectangles) rebuilds when it moved on.
+    static std::uint64_t structureVersion();
+    static void NoteStructureChanged();
+
     std::vector<GameObject*> rootObjects() const;
     // Finds an object by its path from a root ("City/Gate").
     GameObject* Find(std::string_view path) const;
@@ -73,6 +81,9 @@ private:
     void RemoveComponent(Component& c);
     void QueueStart(Behaviour& b);
     template <class Fn> void ForEachRunning(Fn&& fn);
+    // Creation order of objects, then of the components on each: the order finding by type reports.
+    static bool Before(const Component* a, const Component* b);
+    static bool Listed(const Component* c, bool includeInactive);
 
     std::string name_;
     bool active_ = false;
@@ -81,27 +92,43 @@ private:
     std::vector<Behaviour*> pendingStarts_;
     std::vector<std::shared_ptr<Object>> graveyard_;  // destroyed this frame, released at its end
     bool hasDestroyed_ = false;
+    // The live components of each concrete class (by its number), in the order `Before` gives, so that
+    // finding objects of a type reads the lists of the classes that are one instead of every object.
+    std::vector<std::vector<Component*>> byClass_;
     std::unordered_map<std::type_index, SceneSystem*> systems_;
     std::vector<std::unique_ptr<SceneSystem>> systemList_;
 };
 
 template <class T>
 std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
-    std::vector<T*> found;
-    for (const auto& g : objects_) {
-        if (!g->alive() || (!includeInactive && !g->activeInHierarchy())) continue;
-        for (T* c : g->GetComponents<T>()) found.push_back(c);
+    std::vector<std::pair<Component*, T*>> found;
+    int classes = 0;
+    for (const auto& list : byClass_) {
+        if (list.empty() || !list.front()->template As<T>()) continue;
+        ++classes;
+        for (Component* c : list)
+            if (Listed(c, includeInactive)) found.emplace_back(c, c->template As<T>());
     }
-    return found;
+    if (classes > 1)
+        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return Before(a.first, b.first); });
+    std::vector<T*> typed;
+    typed.reserve(found.size());
+    for (const auto& f : found) typed.push_back(f.second);
+    return typed;
 }
 
 template <class T>
 T* Scene::FindObjectOfType(bool includeInactive) const {
-    for (const auto& g : objects_) {
-        if (!g->alive() || (!includeInactive && !g->activeInHierarchy())) continue;
-        if (T* c = g->GetComponent<T>()) return c;
+    Component* first = nullptr;
+    for (const auto& list : byClass_) {
+        if (list.empty() || !list.front()->template As<T>()) continue;
+        for (Component* c : list)
+            if (Listed(c, includeInactive)) {
+                if (!first || Before(c, first)) first = c;
+                break;
+            }
     }
-    return nullptr;
+    return first ? first->template As<T>() : nullptr;
 }
 
 template <class S>

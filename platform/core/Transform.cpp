@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 
 namespace wc {
 
@@ -105,6 +106,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    Scene::NoteStructureChanged();
     if (worldPositionStays) {
         SetPosition(p);
         SetRotation(q);

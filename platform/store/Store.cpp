@@ -10,10 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
+#include "platform/core/Log.h"
 #include "platform/store/StoreFile.h"
 
 namespace wc {
@@ -56,11 +58,25 @@ std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\"
 
 } // namespace
 
+// A value the file has not taken yet: an int, a text, or the deletion of the key.
+struct Store::Kept {
+    enum class Kind { Int, Text, Deleted } kind = Kind::Deleted;
+    int number = 0;
+    std::string text;
+};
+
 struct Store::Impl {
+    explicit Impl(StoreFile opened) : file(std::move(opened)) {}
+
     StoreFile file;
     Statement get;
     Statement set;
     Statement remove;
+    Statement begin;
+    Statement commit;
+    Statement rollback;
+    std::map<std::string, Kept, std::less<>> kept;
+    std::string problem;
 
     sqlite3* db() const { return file.handle(); }
 
@@ -86,8 +102,19 @@ struct Store::Impl {
         return false;
     }
 
-    void Write(const Use& use, const fs::path& path, std::string_view key) const {
-        if (sqlite3_step(*use) != SQLITE_DONE) Fail(path, "gravar", key);
+    // Steps a write; the error text when the file refused it.
+    std::string Write(const Statement& stmt, const fs::path& path, std::string_view key) const {
+        if (sqlite3_step(stmt.get()) == SQLITE_DONE) return {};
+        return "Falha ao gravar " + Quote(key) + " no estado salvo \"" + path.string() + "\": " + sqlite3_errmsg(db());
+    }
+
+    std::string WriteOne(const fs::path& path, const std::string& key, const Kept& value) const {
+        const Statement& stmt = value.kind == Kept::Kind::Deleted ? remove : set;
+        const Use use(stmt);
+        BindText(*use, 1, key);
+        if (value.kind == Kept::Kind::Int) sqlite3_bind_int(*use, 2, value.number);
+        if (value.kind == Kept::Kind::Text) BindText(*use, 2, value.text);
+        return Write(stmt, path, key);
     }
 };
 
@@ -99,6 +126,9 @@ std::unique_ptr<Store> Store::Open(const fs::path& path) {
                               "INSERT INTO kv (key, value) VALUES (?1, ?2) "
                               "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
     impl->remove = impl->Prepare(absolute, "DELETE FROM kv WHERE key = ?1");
+    impl->begin = impl->Prepare(absolute, "BEGIN IMMEDIATE");
+    impl->commit = impl->Prepare(absolute, "COMMIT");
+    impl->rollback = impl->Prepare(absolute, "ROLLBACK");
     return std::make_unique<Store>(Key{}, std::move(absolute), std::move(impl));
 }
 
@@ -109,6 +139,7 @@ Store::~Store() {
 }
 
 int Store::GetInt(std::string_view key, int defaultValue) const {
+    if (const Kept* k = FindKept(key)) return k->kind == Kept::Kind::Int ? k->number : defaultValue;
     const Use use(impl_->get);
     if (!impl_->Find(use, path_, key) || sqlite3_column_type(*use, 0) != SQLITE_INTEGER) return defaultValue;
     // Only SetInt writes ints, but a file edited by hand may hold a wider one; it is not a value we wrote.
@@ -118,6 +149,7 @@ int Store::GetInt(std::string_view key, int defaultValue) const {
 }
 
 std::string Store::GetString(std::string_view key, std::string_view defaultValue) const {
+    if (const Kept* k = FindKept(key)) return k->kind == Kept::Kind::Text ? k->text : std::string(defaultValue);
     const Use use(impl_->get);
     if (!impl_->Find(use, path_, key) || sqlite3_column_type(*use, 0) != SQLITE_TEXT)
         return std::string(defaultValue);
@@ -125,32 +157,66 @@ std::string Store::GetString(std::string_view key, std::string_view defaultValue
     return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(*use, 0)));
 }
 
-void Store::SetInt(std::string_view key, int value) {
-    const Use use(impl_->set);
-    BindText(*use, 1, key);
-    sqlite3_bind_int(*use, 2, value);
-    impl_->Write(use, path_, key);
-}
+void Store::SetInt(std::string_view key, int value) { Keep(key, Kept{Kept::Kind::Int, value, {}}); }
 
 void Store::SetString(std::string_view key, std::string_view value) {
-    const Use use(impl_->set);
-    BindText(*use, 1, key);
-    BindText(*use, 2, value);
-    impl_->Write(use, path_, key);
+    Keep(key, Kept{Kept::Kind::Text, 0, std::string(value)});
 }
 
 bool Store::HasKey(std::string_view key) const {
+    if (const Kept* k = FindKept(key)) return k->kind != Kept::Kind::Deleted;
     const Use use(impl_->get);
     return impl_->Find(use, path_, key);
 }
 
-void Store::DeleteKey(std::string_view key) {
-    const Use use(impl_->remove);
-    BindText(*use, 1, key);
-    impl_->Write(use, path_, key);
+void Store::DeleteKey(std::string_view key) { Keep(key, Kept{}); }
+
+const Store::Kept* Store::FindKept(std::string_view key) const {
+    auto it = impl_->kept.find(key);
+    return it == impl_->kept.end() ? nullptr : &it->second;
 }
 
+void Store::Keep(std::string_view key, Kept value) {
+    impl_->kept.insert_or_assign(std::string(key), std::move(value));
+    WriteKept();
+}
+
+void Store::WriteKept() {
+    Impl& d = *impl_;
+    std::string error;
+    if (d.kept.size() == 1) {
+        // The usual case: one value, one commit.
+        error = d.WriteOne(path_, d.kept.begin()->first, d.kept.begin()->second);
+    } else {
+        // Values kept across a failure go in together, so the file never holds half of a later state.
+        error = d.Write(d.begin, path_, "BEGIN");
+        for (auto it = d.kept.begin(); error.empty() && it != d.kept.end(); ++it)
+            error = d.WriteOne(path_, it->first, it->second);
+        if (error.empty()) error = d.Write(d.commit, path_, "COMMIT");
+        if (!error.empty() && !sqlite3_get_autocommit(d.db())) sqlite3_step(d.rollback.get());
+        sqlite3_reset(d.begin.get());
+        sqlite3_reset(d.commit.get());
+        sqlite3_reset(d.rollback.get());
+    }
+    if (error.empty()) {
+        d.kept.clear();
+        if (!d.problem.empty()) Log::Info("Estado salvo \"" + path_.string() + "\" gravado de novo");
+        d.problem.clear();
+        return;
+    }
+    // One line per run of failures: a full disk would otherwise log every payout.
+    if (d.problem.empty())
+        Log::Error(error + " (o valor fica guardado na memória e será gravado na próxima vez)");
+    d.problem = std::move(error);
+}
+
+const std::string& Store::writeProblem() const { return impl_->problem; }
+
+std::size_t Store::unsavedCount() const { return impl_->kept.size(); }
+
 void Store::Save() {
+    if (!impl_->kept.empty()) WriteKept();
+    if (!impl_->kept.empty()) throw StoreError(impl_->problem);
     // TRUNCATE waits for the log to be copied into the main file and synced, then empties the log, so
     // the main file alone holds everything.
     const int rc = sqlite3_wal_checkpoint_v2(impl_->db(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);

@@ -17,6 +17,11 @@ namespace wc {
 // wheelie pays out never loses the "Money" written. Save() additionally forces everything onto the
 // device, which is what protects against power loss.
 //
+// A write the file refuses (a full disk, a failing device) does not stop the game: the value is kept in
+// memory, reads see it, writeProblem() says what went wrong (logged once per run of failures), and
+// every later write tries the kept values again, all together or none. What the file held before is
+// never touched by a failed write.
+//
 // One thread only: the frame loop owns the store.
 class Store {
     struct Impl;
@@ -46,8 +51,15 @@ public:
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
 
-    // Makes everything durable on the device now: the journal is folded into the main file and synced.
+    // Makes everything durable on the device now: kept values are written, the journal is folded into the
+    // main file and synced. Throws StoreError when that fails (unsavedCount() tells whether values are
+    // still only in memory).
     void Save();
+
+    // Why the last write did not reach the file; empty while every write has.
+    const std::string& writeProblem() const;
+    // How many written values are only in memory, waiting for the file to take them.
+    std::size_t unsavedCount() const;
 
     // Absolute path of the store's file.
     const std::filesystem::path& path() const;
@@ -58,6 +70,11 @@ public:
     static void SetCurrent(Store* store); // not owning
 
 private:
+    struct Kept;
+    void Keep(std::string_view key, Kept value);
+    const Kept* FindKept(std::string_view key) const;
+    void WriteKept();
+
     std::filesystem::path path_;
     std::unique_ptr<Impl> impl_;
 };

@@ -46,13 +46,22 @@ Vec2 Canvas::size() const {
 
 void Canvas::Start() { Layout(); }
 
+void Canvas::Gather() {
+    if (gatheredAt_ == Scene::structureVersion()) return;
+    gatheredAt_ = Scene::structureVersion();
+    rects_ = gameObject().GetComponentsInChildren<UIRect>(true);
+    groups_ = gameObject().GetComponentsInChildren<VerticalLayoutGroup>(true);
+}
+
 void Canvas::Layout() {
+    Gather();
     // Parents first, so a list inside a list sees its own final size.
-    for (VerticalLayoutGroup* group : gameObject().GetComponentsInChildren<VerticalLayoutGroup>())
+    for (VerticalLayoutGroup* group : groups_)
         if (group->isActiveAndEnabled()) group->Apply();
     // Every rectangle brings its transform in step, hidden ones too, so code that reads a panel's local
-    // position before it was ever drawn reads where the panel is.
-    for (UIRect* r : gameObject().GetComponentsInChildren<UIRect>(true)) r->canvasRect();
+    // position before it was ever drawn reads where the panel is. Parents come before their children,
+    // so each is placed in its parent's fresh rectangle.
+    for (UIRect* r : rects_) r->LayOutFromParent();
 }
 
 WC_REGISTER_COMPONENT(Canvas)

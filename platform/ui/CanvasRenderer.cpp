@@ -17,7 +17,7 @@ void CanvasRenderer::Paint(Scene& scene, UiPainter& painter) {
     for (Graphic* g : scene.System<EventSystem>().DrawOrder()) {
         UIRect* rect = g->rect();
         if (!rect) continue;
-        const ScreenRect r = rect->screenRect();
+        const ScreenRect r = rect->laidOutScreenRect();
         const float scale = rect->scaleFactor();
         float z = g->transform().rotation().eulerAngles().z;
         if (z > 180) z -= 360;

@@ -198,9 +198,10 @@ void EventSystem::RouteBindings() {
                                   : Input::GetKeyDown(static_cast<KeyCode>(code));
             const bool up = pad ? Input::GetGamepadButtonUp(static_cast<GamepadButton>(code))
                                 : Input::GetKeyUp(static_cast<KeyCode>(code));
+            if (!down && !up) continue;
             const int id = BindingPointer(*b, pad);
             Vec2 at;
-            if (UIRect* r = b->GetComponent<UIRect>()) at = r->screenRect().center();
+            if (UIRect* r = b->GetComponent<UIRect>()) at = r->laidOutScreenRect().center();
             if (down && !captures_.contains(id)) {
                 if (GameObject* target = HandlerFor(b->gameObject())) {
                     captures_[id] = Capture{target, at, at};

@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflect.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/Canvas.h"
@@ -28,20 +29,46 @@ void UIRect::Stretch(float inset) {
     sizeDelta = {-2 * inset, -2 * inset};
 }
 
-Canvas* UIRect::canvas() const { return GetComponentInParent<Canvas>(true); }
+Canvas* UIRect::canvas() const {
+    Resolve();
+    return canvas_;
+}
 
 float UIRect::scaleFactor() const {
     const Canvas* c = canvas();
     return c ? c->scaleFactor() : 1.0f;
 }
 
-ScreenRect UIRect::canvasRect() {
-    if (const Canvas* own = GetComponent<Canvas>()) return ScreenRect{Vec2::zero(), own->size()};
-    ScreenRect parent{Vec2::zero(), canvas() ? canvas()->size() : Vec2::zero()};
-    if (Transform* p = transform().parent())
-        if (auto* parentRect = p->gameObject().GetComponent<UIRect>()) parent = parentRect->canvasRect();
-    SyncWithTransform(parent);
+void UIRect::Resolve() const {
+    if (resolvedAt_ == Scene::structureVersion()) return;
+    resolvedAt_ = Scene::structureVersion();
+    ownCanvas_ = GetComponent<Canvas>();
+    canvas_ = GetComponentInParent<Canvas>(true);
+    parentRect_ = nullptr;
+    parentIsCanvas_ = false;
+    if (Transform* p = transform().parent()) {
+        parentRect_ = p->gameObject().GetComponent<UIRect>();
+        parentIsCanvas_ = p->gameObject().GetComponent<Canvas>() != nullptr;
+    }
+}
 
+ScreenRect UIRect::canvasBounds() const { return ScreenRect{Vec2::zero(), canvas_ ? canvas_->size() : Vec2::zero()}; }
+
+ScreenRect UIRect::canvasRect() {
+    Resolve();
+    if (ownCanvas_) return placed_ = canvasBounds();
+    return LayOut(parentRect_ ? parentRect_->canvasRect() : canvasBounds());
+}
+
+void UIRect::LayOutFromParent() {
+    Resolve();
+    if (ownCanvas_) placed_ = canvasBounds();
+    else LayOut(parentRect_ ? parentRect_->placed_ : canvasBounds());
+}
+
+ScreenRect UIRect::LayOut(const ScreenRect& parent) {
+    Resolve();
+    SyncWithTransform(parent);
     const Vec2 ps = parent.size();
     const Vec2 aMin{parent.min.x + ps.x * anchorMin.x, parent.min.y + ps.y * anchorMin.y};
     const Vec2 aMax{parent.min.x + ps.x * anchorMax.x, parent.min.y + ps.y * anchorMax.y};
@@ -50,16 +77,14 @@ ScreenRect UIRect::canvasRect() {
     const Vec2 pivotAt{aMin.x + (aMax.x - aMin.x) * pivot.x + anchoredPosition.x,
                        aMin.y + (aMax.y - aMin.y) * pivot.y + anchoredPosition.y};
     const Vec2 min{pivotAt.x - size.x * pivot.x, pivotAt.y - size.y * pivot.y};
-    return ScreenRect{min, min + size};
+    placed_ = ScreenRect{min, min + size};
+    return placed_;
 }
 
 void UIRect::SyncWithTransform(const ScreenRect& parent) {
     // The transform's local position is the pivot relative to the parent's pivot; the anchored position
     // is the pivot relative to the anchors. They differ by where the anchors sit in the parent.
-    Vec2 parentPivot{0.5f, 0.5f};
-    if (Transform* p = transform().parent())
-        if (auto* parentRect = p->gameObject().GetComponent<UIRect>())
-            if (!p->gameObject().GetComponent<Canvas>()) parentPivot = parentRect->pivot;
+    const Vec2 parentPivot = parentRect_ && !parentIsCanvas_ ? parentRect_->pivot : Vec2{0.5f, 0.5f};
     const Vec2 ps = parent.size();
     const Vec2 anchorRef{ps.x * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x - parentPivot.x),
                          ps.y * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y - parentPivot.y)};
@@ -77,6 +102,11 @@ ScreenRect UIRect::screenRect() {
     const ScreenRect c = canvasRect();
     const float s = scaleFactor();
     return ScreenRect{c.min * s, c.max * s};
+}
+
+ScreenRect UIRect::laidOutScreenRect() const {
+    const float s = scaleFactor();
+    return ScreenRect{placed_.min * s, placed_.max * s};
 }
 
 bool UIRect::Contains(Vec2 screenPoint) { return screenRect().Contains(screenPoint); }

@@ -4,6 +4,8 @@
 // units (the canvas scales them to pixels). The transform's local position is kept in step with the
 // anchored position, so code that moves a panel through its transform (a sliding stunt panel) moves the
 // rectangle too.
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
@@ -29,10 +31,18 @@ public:
     // Anchors at the parent's corners: the rectangle follows the parent's size, inset by `inset`.
     void Stretch(float inset = 0);
 
-    // The rectangle in canvas units, relative to the canvas's bottom-left corner.
+    // The rectangle in canvas units, relative to the canvas's bottom-left corner, as the fields stand now.
     ScreenRect canvasRect();
-    // The rectangle in screen pixels.
+    // The rectangle in screen pixels, as the fields stand now.
     ScreenRect screenRect();
+    // The rectangle in screen pixels as the canvas's last layout placed it (what is drawn and hit this
+    // frame: the canvas lays out before routing input and before drawing).
+    ScreenRect laidOutScreenRect() const;
+    // Places the rectangle inside `parent` (canvas units) and returns it; the layout pass goes top-down,
+    // handing each rectangle its parent's.
+    ScreenRect LayOut(const ScreenRect& parent);
+    // Places the rectangle inside its parent's last placed rectangle (the parent was laid out first).
+    void LayOutFromParent();
     // Hit test in screen pixels (origin bottom-left).
     bool Contains(Vec2 screenPoint);
     // The canvas this rectangle lies on (nullptr when there is none above it).
@@ -41,10 +51,20 @@ public:
     float scaleFactor() const;
 
 private:
+    // Looks up the canvases and the parent's rectangle again after the hierarchy changed.
+    void Resolve() const;
+    ScreenRect canvasBounds() const;
     // Takes a position written to the transform since the last layout, then writes the anchored one back.
     void SyncWithTransform(const ScreenRect& parent);
     Vec3 writtenLocalPosition_;
     bool hasWritten_ = false;
+    ScreenRect placed_;
+
+    mutable std::uint64_t resolvedAt_ = ~std::uint64_t{0};
+    mutable Canvas* ownCanvas_ = nullptr;     // a canvas on this very object
+    mutable Canvas* canvas_ = nullptr;        // the nearest canvas, this object's own included
+    mutable UIRect* parentRect_ = nullptr;
+    mutable bool parentIsCanvas_ = false;
 };
 
 } // namespace wc

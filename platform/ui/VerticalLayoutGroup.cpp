@@ -20,7 +20,8 @@ void VerticalLayoutGroup::Reflect(Reflector& r) {
 void VerticalLayoutGroup::Apply() {
     UIRect* own = GetComponent<UIRect>();
     if (!own) return;
-    const float inner = own->canvasRect().width() - paddingLeft - paddingRight;
+    const ScreenRect ownRect = own->canvasRect();
+    const float inner = ownRect.width() - paddingLeft - paddingRight;
     const int column = static_cast<int>(childAlignment) % 3;
     float y = -paddingTop;
     for (Transform* child : transform().children()) {
@@ -37,7 +38,7 @@ void VerticalLayoutGroup::Apply() {
         if (column == 2) x = paddingLeft + inner - w / 2;
         r->anchoredPosition = Vec2{x, y - h / 2};
         // The list owns the position: a stale transform position must not be read back as a move.
-        r->canvasRect();
+        r->LayOut(ownRect);
         y -= h + spacing;
     }
 }

@@ -50,6 +50,16 @@ ImFont* AddFont(const std::string& file, float size) {
     return f;
 }
 
+// A line across the top of the screen, over the game's own UI, for what the player must know now.
+void DrawNotice(const std::string& text, float screenWidth) {
+    ImDrawList& draw = *ImGui::GetForegroundDrawList();
+    ImFont* font = ImGui::GetFont();
+    const float size = kInspectorFont * 1.25f;
+    const ImVec2 extent = font->CalcTextSizeA(size, screenWidth - 24, screenWidth - 24, text.c_str());
+    draw.AddRectFilled(ImVec2(0, 0), ImVec2(screenWidth, extent.y + 16), IM_COL32(150, 20, 20, 230));
+    draw.AddText(font, size, ImVec2(12, 8), IM_COL32(255, 255, 255, 255), text.c_str(), nullptr, screenWidth - 24);
+}
+
 } // namespace
 
 struct Window::Impl {
@@ -62,6 +72,7 @@ struct Window::Impl {
     SdlInput input;
     bool audio = false;
     int width = 0, height = 0;
+    std::string notice;
 
     void UpdateSize() {
         SDL_GL_GetDrawableSize(window, &width, &height);
@@ -80,6 +91,14 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0)
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError() +
                                  " (is there a display? without one, run under xvfb-run or use --headless)");
+    // With no display SDL falls back to drawing off screen: the game would run unseen at full speed.
+    // That is only wanted when asked for by name (SDL_VIDEODRIVER=offscreen).
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+        throw std::runtime_error("there is no display here (run under xvfb-run, or play a script with --headless)");
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -199,6 +218,7 @@ void Window::Render(Scene* scene) {
                              io.DisplayFramebufferScale.x, io.DisplayFramebufferScale.y);
         CanvasRenderer::Paint(*scene, painter);
     }
+    if (!d.notice.empty()) DrawNotice(d.notice, static_cast<float>(d.width));
     d.inspector.Draw(scene);
     ImGui::Render();
     d.renderer->BindFrame();
@@ -211,6 +231,7 @@ bool Window::SaveScreenshot(const std::filesystem::path& png) { return ScreenCap
 
 int Window::width() const { return impl_->width; }
 int Window::height() const { return impl_->height; }
+void Window::SetNotice(std::string text) { impl_->notice = std::move(text); }
 void Window::SetInspectorVisible(bool visible) { impl_->inspector.visible = visible; }
 bool Window::inspectorVisible() const { return impl_->inspector.visible; }
 DebugInspector& Window::inspector() { return impl_->inspector; }

@@ -43,6 +43,8 @@ public:
     // The drawn size in pixels (larger than the window's size on a high-DPI screen).
     int width() const;
     int height() const;
+    // A line shown across the top of every frame until cleared with "" (a save that failed, say).
+    void SetNotice(std::string text);
     void SetInspectorVisible(bool visible);
     bool inspectorVisible() const;
     DebugInspector& inspector();

@@ -1,10 +1,14 @@
 // Names that scripts and traces use: following references, records and lists, reading poses, writing.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
 
 #include "app/NamePath.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Json.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/store/Store.h"
 #include "support/SceneFixture.h"
 
 namespace wc {
@@ -87,6 +91,25 @@ TEST_F(NamePathTest, WritesFieldsAndCallsOperationsWithArguments) {
     EXPECT_EQ(dash->honks, 3);
     EXPECT_THROW(CallName("ProbeDashboard.Honk", Json::array()), NameError);
     EXPECT_EQ(ResolveObject("ProbeDashboard.readout"), &label->gameObject());
+}
+
+TEST_F(NamePathTest, StoreValuesReadBackAsWrittenAndOutOfRangeOnesAreRefused) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "wc-names-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    {
+        const auto store = Store::Open(std::filesystem::path(pattern) / "state.db");
+        Store::SetCurrent(store.get());
+        // Values that look like what a reader might take for "no such value".
+        for (const Json& value : {Json(-2147483648ll), Json(2147483647), Json("\x01"), Json(""), Json("a"), Json("b")}) {
+            WriteName("store.Key", value);
+            EXPECT_EQ(ReadName("store.Key"), value);
+        }
+        for (const Json& value : {Json(4294967396ll), Json(-2147483649ll), Json(18446744073709551615ull), Json(1.5)}) {
+            EXPECT_THROW(WriteName("store.Money", value), NameError) << value;
+            EXPECT_EQ(ReadName("store.Money"), nullptr) << "nothing written for " << value;
+        }
+    }
+    std::filesystem::remove_all(pattern);
 }
 
 } // namespace

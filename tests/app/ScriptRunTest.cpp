@@ -73,12 +73,33 @@ TEST_F(ScriptRunTest, BrokenScriptsStopWithTheStepNamed) {
          "step 1 (set store.Money): store.Money: the store holds whole numbers and texts"},
         {R"({"scene": "Nowhere", "until": 1})", "unknown scene \"Nowhere\""},
         {R"({"scene": "Game", "until": 1, "steps": [)", "malformed JSON"},
+        // Numbers past what their reader holds.
+        {R"({"scene": "Game", "until": 1e400})", "broken6.json:1: malformed JSON (number out of range: 1e400)"},
+        {R"({"scene": "Game", "until": 1, "steps": [{"at": 0.5, "set": "store.Money", "value": 4294967396}]})",
+         "store.Money: 4294967396 is out of range"},
+        {R"({"scene": "Game", "until": 1, "steps": [{"at": 0.5, "teleport": "MotoController", "to": [1e39, 0, 0]}]})",
+         "step 1: \"to\" must stay within 100000 m of the origin, got [1e+39,0,0]"},
+        // Periods and lengths that would never end or never advance.
+        {R"({"scene": "Game", "until": 1, "steps": [{"at": 1, "every": 1e-17, "trace": ["store.Money"]}]})",
+         "step 1: \"every\" must be from 0.001 to 86400 s"},
+        {R"({"scene": "Game", "until": 1e300})", "\"until\" must be from 0 to 86400 s"},
+        {R"({"scene": "Game", "dt": 1e-17, "until": 1})", "\"dt\" must be from 0.0001 to 0.5 s"},
+        // A step missing a key it needs.
+        {R"({"scene": "Game", "until": 1, "steps": [{"at": 0.1, "touch": {"id": 0, "x": 1, "y": 2}}]})",
+         "step 1: touch: \"phase\" must be a name"},
+        // Screenshots are plain picture names in the script's folder.
+        {R"({"scene": "Game", "until": 1, "steps": [{"at": 0.1, "screenshot": "/tmp/shot.png"}]})",
+         "\"screenshot\" must be a file name in the script's folder"},
+        {R"({"scene": "Game", "until": 1, "steps": [{"at": 0.1, "screenshot": "../shot.png"}]})",
+         "\"screenshot\" must be a file name in the script's folder"},
+        {R"({"scene": "Game", "until": 1, "steps": [{"at": 0.1, "screenshot": "notes.txt"}]})",
+         "\"screenshot\" must name a .png file"},
     };
     int i = 0;
     for (const Case& c : cases) {
         const std::string script = Write("broken" + std::to_string(i++) + ".json", c.script);
         auto run = Play(script, (dir_ / "t.jsonl").string(), (dir_ / "data").string());
-        EXPECT_NE(run.status, 0) << c.script;
+        EXPECT_EQ(run.status, std::string(c.message).starts_with("unknown scene") ? 2 : 1) << c.script;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << "expected \"" << c.message << "\" in:\n" << run.output;
     }
 }

@@ -21,7 +21,7 @@ Json At(double t, std::initializer_list<const char*> names) {
 }
 
 TEST(ControlsRide, JoystickModeAsksForTheWheelieFromMinusPointThreeAndSteersTheBike) {
-    // No control mode saved: the hub starts on the joystick.
+    // Joystick mode chosen in the settings (a fresh install plays with the arrow buttons).
     const test::ScriptRun run(Mounted(
         Json::array({Json{{"at", 5.0}, {"joystick", "MobileController.analog"}, {"x", 0}, {"y", -0.29}},
                      At(5.2, {"MotoController.wheelieInput", "MobileController.IsOnArrows"}),
@@ -30,7 +30,7 @@ TEST(ControlsRide, JoystickModeAsksForTheWheelieFromMinusPointThreeAndSteersTheB
                      Json{{"at", 6.0}, {"joystick", "MobileController.analog"}, {"x", 0.6}, {"y", 0}},
                      At(6.2, {"MotoController.customSteerAxis", "MotoController.customLeanAxis",
                               "MotoController.wheelieInput"})}),
-        6.3));
+        6.3), Json{{"ControllMode", 0}});
     const auto wheelie = run.Series("MotoController.wheelieInput");
     ASSERT_EQ(wheelie.size(), 3u);
     EXPECT_FALSE(wheelie[0].get<bool>()) << "-0.29 is still only steering";

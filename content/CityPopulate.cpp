@@ -1,0 +1,7 @@
+#include "content/City.h"
+
+namespace wc {
+
+void PopulateCity(Scene& scene, Transform& rider) {}
+
+} // namespace wc

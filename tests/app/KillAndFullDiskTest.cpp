@@ -1,0 +1,179 @@
+// The saved state against the worst a machine does to it: the game killed outright at random moments of
+// play, and a data folder whose disk fills up mid-ride.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/Json.h"
+#include "support/RunGame.h"
+
+namespace wc {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Money values of one run, base + 1, base + 2, ..., one a frame, each traced right after it is written.
+std::string MoneyScript(int base, int writes, double dt) {
+    Json steps = Json::array();
+    steps.push_back({{"at", 0}, {"trace", {"store.Money"}}});
+    for (int i = 1; i <= writes; ++i) steps.push_back({{"at", i * dt}, {"set", "store.Money"}, {"value", base + i}});
+    steps.push_back({{"at", dt}, {"every", dt}, {"trace", {"store.Money"}}});
+    return Json{{"scene", "MainMenu"}, {"dt", dt}, {"until", (writes + 1) * dt}, {"steps", steps}}.dump();
+}
+
+// The Money of every complete line of a trace (a kill may cut the last one short).
+std::vector<int> TracedMoney(const fs::path& trace) {
+    std::vector<int> money;
+    std::ifstream in(trace);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (in.eof()) break;  // no newline yet: the line was being written when the kill came
+        const Json j = Json::parse(line, nullptr, false);
+        if (j.is_discarded()) break;
+        const Json& m = j["values"]["store.Money"];
+        money.push_back(m.is_number_integer() ? m.get<int>() : 0);
+    }
+    return money;
+}
+
+pid_t StartGame(const std::vector<std::string>& args) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        std::vector<char*> argv{const_cast<char*>(WC_GAME_EXE)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(WC_GAME_EXE, argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+class SavedStateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "wc-kill-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        if (mounted_) umount2(mounted_->c_str(), MNT_DETACH);
+        fs::remove_all(dir_);
+    }
+    std::string Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir_ / name) << text;
+        return (dir_ / name).string();
+    }
+    fs::path dir_;
+    std::optional<fs::path> mounted_;
+};
+
+TEST_F(SavedStateTest, KilledAtTwentyRandomMomentsTheRestartHasTheLastMoneyWritten) {
+    constexpr int kKills = 20;
+    constexpr int kWrites = 20000;  // more than a run gets through before its kill
+    const std::string data = (dir_ / "data").string();
+    std::mt19937 random(::testing::UnitTest::GetInstance()->random_seed());
+    std::uniform_int_distribution<int> moment(5, 300);  // ms after start: loading, playing, anywhere
+    int expected = 8000;  // the garage's starting balance, granted at the first start
+    int killedMidWrite = 0;
+    for (int kill = 0; kill <= kKills; ++kill) {
+        const int base = (kill + 1) * 100000;
+        const std::string script = Write("run.json", MoneyScript(base, kWrites, 0.01));
+        const fs::path trace = dir_ / ("run" + std::to_string(kill) + ".jsonl");
+        const pid_t game = StartGame({"--headless", "--script", script, "--trace", trace.string(), "--data-dir", data});
+        ASSERT_GT(game, 0);
+        if (kill < kKills) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
+            ::kill(game, SIGKILL);
+        }
+        int status = 0;
+        waitpid(game, &status, 0);
+        const std::vector<int> money = TracedMoney(trace);
+        // The restart's first sample reads what the last run left in the store.
+        if (!money.empty()) {
+            ASSERT_EQ(money.front(), expected) << "after kill " << kill;
+        }
+        if (kill == kKills) {
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            ASSERT_FALSE(money.empty());
+            break;
+        }
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "run " << kill << " ended before its kill";
+        // Each write is traced in the frame it is made; a kill between the two leaves one more in the store.
+        int last = money.size() > 1 ? money.back() : expected;
+        const int next = money.size() > 1 ? last + 1 : base + 1;
+        const std::string restart = Write("read.json", R"({"scene": "MainMenu", "until": 0.01, "steps": [
+            {"at": 0, "trace": ["store.Money"]}]})");
+        const auto read = test::RunGameExecutable({"--headless", "--script", restart, "--trace", (dir_ / "read.jsonl").string(),
+                                                   "--data-dir", data});
+        ASSERT_EQ(read.status, 0) << read.output;
+        const std::vector<int> after = TracedMoney(dir_ / "read.jsonl");
+        ASSERT_EQ(after.size(), 1u);
+        if (after[0] == next) {
+            ++killedMidWrite;
+            last = next;
+        }
+        EXPECT_EQ(after[0], last) << "kill " << kill << ": the store lost or invented a write";
+        expected = last;
+    }
+    RecordProperty("killedBetweenWriteAndTrace", killedMidWrite);
+}
+
+TEST_F(SavedStateTest, ADataFolderThatFillsUpLosesNoEarlierValueAndTheGameRidesOn) {
+    if (geteuid() != 0) GTEST_SKIP() << "mounting a tiny file system needs root; CI runs as root";
+    const fs::path data = dir_ / "tiny";
+    fs::create_directories(data);
+    if (mount("tmpfs", data.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    mounted_ = data;
+
+    Json steps = Json::array();
+    steps.push_back({{"at", 0.05}, {"set", "store.Bike_Selected"}, {"value", "Urbana"}});
+    constexpr int kWrites = 200;
+    for (int i = 1; i <= kWrites; ++i) steps.push_back({{"at", 0.1 + i * 0.05}, {"set", "store.Money"}, {"value", 1000 + i}});
+    steps.push_back({{"every", 0.05}, {"trace", {"store.Money"}}});
+    const std::string script =
+        Write("fill.json", Json{{"scene", "MainMenu"}, {"dt", 0.05}, {"until", 0.2 + kWrites * 0.05}, {"steps", steps}}.dump());
+    const auto run = test::RunGameExecutable(
+        {"--headless", "--script", script, "--trace", (dir_ / "fill.jsonl").string(), "--data-dir", data.string()});
+    // The game played to the end on values kept in memory, and said once that they could not be saved.
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_EQ(TracedMoney(dir_ / "fill.jsonl").back(), 1000 + kWrites);
+    std::size_t reported = 0;
+    for (std::size_t at = run.output.find("Falha ao gravar"); at != std::string::npos; at = run.output.find("Falha ao gravar", at + 1))
+        ++reported;
+    EXPECT_EQ(reported, 2u) << "once in the log when it happened, once at the end:\n" << run.output;
+    EXPECT_NE(run.output.find("1 value(s) could not be saved"), std::string::npos) << run.output;
+
+    // A restart on the same full disk still opens, and finds every value written before the disk filled.
+    const std::string read = Write("read.json", R"({"scene": "MainMenu", "until": 0.01, "steps": [
+        {"at": 0, "trace": ["store.Money", "store.Bike_Selected"]}]})");
+    const auto again = test::RunGameExecutable(
+        {"--headless", "--script", read, "--trace", (dir_ / "read.jsonl").string(), "--data-dir", data.string()});
+    EXPECT_EQ(again.status, 0) << again.output;
+    const Json sample = Json::parse(test::ReadFile((dir_ / "read.jsonl").string()));
+    EXPECT_EQ(sample["values"]["store.Bike_Selected"], "Urbana");
+    const int kept = sample["values"]["store.Money"].get<int>();
+    EXPECT_GT(kept, 1000) << "the writes that fit are kept";
+    EXPECT_LT(kept, 1000 + kWrites) << "the disk never filled";
+    RecordProperty("writesKept", kept - 1000);
+    RecordProperty("writesRefused", 1000 + kWrites - kept);
+}
+
+} // namespace
+} // namespace wc
