@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "Scripts/AdvertRequest.h"
+#include "Scripts/MonetizationManager.h"
 #include "Scripts/MotoCustonsRef.h"
 #include "Scripts/SceneLoadScreen.h"
 #include "platform/anim/Animator.h"
@@ -62,7 +62,7 @@ void GameManager::SpawnNewBike() {
     const Vec3 rideHeight = original->transform().localPosition();
     spawned = &gameObject().scene().Instantiate(*original, spawnPos + rotation * rideHeight, rotation);
     // The bike looks as the player left it in the garage.
-    if (auto* custom = spawned->GetComponent<MotoCustonsRef>()) {
+    if (MotoCustonsRef* custom = spawned->GetComponent<MotoCustonsRef>()) {
         custom->indexBike = index;
         custom->LoadModifications();
     }
@@ -80,7 +80,9 @@ void GameManager::ToggleConfigMenu() { FlipMenuBool("FullRed"); }
 
 void GameManager::ToMainMenu() { StartCoroutine(LoadSceneBehindLoadingScreen(loadingScreen, "MainMenu")); }
 
-void GameManager::BuyDrone() { RequestInterstitialAd(gameObject().scene(), "BuyDrone"); }
+void GameManager::BuyDrone() {
+    if (MonetizationManager* adverts = MonetizationManager::instance.get()) adverts->ShowInterstitialAd("BuyDrone");
+}
 
 void GameManager::BuyedDrone() {
     Store::Current().SetInt("HasDrone", 1);
