@@ -88,10 +88,10 @@ struct Ride {
         Runtime::Reset();
         SceneManager::LoadScene("Game");
         scene = SceneManager::activeScene();
-        moto = scene->FindObjectOfType<MotoController>();
         Frames(10);
         ThirdPersonController::instance->EnterBike();
         Frames(100);
+        moto = ThirdPersonController::instance->motoIn.get();
         MobileController::instance->ToggleEngineButton();
         Frames(25);
         PressObject(MobileController::instance->forward->gameObject(), true);

@@ -11,6 +11,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
+#include "support/HumanThumbs.h"
 #include "scenarios/BikeHarness.h"
 #include "scenarios/RiderYard.h"
 
@@ -109,10 +110,10 @@ TEST(Ralar, AWheelieOverTheStripScrapesAndStopsPastIt) {
     EXPECT_FALSE(scrapedLevel);
     // On the back wheel over the second, laid in his way as he comes.
     bool laid = false;
-    WheelieThumbs thumbs(0.15);
+    HumanThumbs thumbs(0.15, 1);
     bool scrapedBefore = false, scrapedOn = false, onWheelieOver = false;
     ride.Until([&] { return ride.Position().z > 113; }, 30, [&] {
-        thumbs.Play(ride);
+        thumbs.Play(*ride.hub, ride.Pitch(), ride.now());
         const float z = ride.Position().z;
         if (!laid && z > 95) {
             SpawnProp(*ride.scene, kRalarRailTemplateName, {ride.Position().x, 0, 110}, Quat::identity());
@@ -127,7 +128,7 @@ TEST(Ralar, AWheelieOverTheStripScrapesAndStopsPastIt) {
     EXPECT_TRUE(onWheelieOver) << "the thumbs never held the wheelie over the strip";
     EXPECT_FALSE(scrapedBefore) << "the tail high above the road makes no sound";
     EXPECT_TRUE(scrapedOn);
-    ride.Until([&] { return ride.Position().z > 120; }, 10, [&] { thumbs.Play(ride); });
+    ride.Until([&] { return ride.Position().z > 120; }, 10, [&] { thumbs.Play(*ride.hub, ride.Pitch(), ride.now()); });
     EXPECT_FALSE(scrape.isPlaying()) << "past the strip the sound stops";
 }
 
