@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Scripts/AdvertRequest.h"
+#include "Scripts/MotoCustonsRef.h"
 #include "Scripts/SceneLoadScreen.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
@@ -59,6 +60,11 @@ void GameManager::SpawnNewBike() {
     // point is a point on the ground.
     const Vec3 rideHeight = original->transform().localPosition();
     spawned = &gameObject().scene().Instantiate(*original, spawnPos + rotation * rideHeight, rotation);
+    // The bike looks as the player left it in the garage.
+    if (auto* custom = spawned->GetComponent<MotoCustonsRef>()) {
+        custom->indexBike = index;
+        custom->LoadModifications();
+    }
 }
 
 void GameManager::FlipMenuBool(const char* parameter) {

@@ -8,6 +8,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/services/ServiceQueue.h"
 
 namespace wc {
 namespace {
@@ -122,6 +123,7 @@ void Runtime::Reset() {
     S().tasks.clear();
     S().accumulator = 0;
     SceneManager::UnloadAll();
+    ServiceQueue::Reset();
     Time::state() = Time::State{};
 }
 
@@ -133,6 +135,8 @@ void Runtime::Frame(double unscaledDt) {
     t.time += unscaledDt * t.timeScale;
     t.unscaledTime += unscaledDt;
     DeviceClock::Advance(unscaledDt);
+    // The device services' answers (adverts, review, checks) come in before anything of the frame runs.
+    ServiceQueue::RunDue(t.unscaledTime);
 
     Scene* scene = SceneManager::activeScene();
     if (scene) {

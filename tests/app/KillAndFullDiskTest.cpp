@@ -31,7 +31,7 @@ std::string MoneyScript(int base, int writes, double dt) {
     steps.push_back({{"at", 0}, {"trace", {"store.Money"}}});
     for (int i = 1; i <= writes; ++i) steps.push_back({{"at", i * dt}, {"set", "store.Money"}, {"value", base + i}});
     steps.push_back({{"at", dt}, {"every", dt}, {"trace", {"store.Money"}}});
-    return Json{{"scene", "MainMenu"}, {"dt", dt}, {"until", (writes + 1) * dt}, {"steps", steps}}.dump();
+    return Json{{"scene", "TestTrack"}, {"dt", dt}, {"until", (writes + 1) * dt}, {"steps", steps}}.dump();
 }
 
 // The Money of every complete line of a trace (a kill may cut the last one short).
@@ -117,7 +117,7 @@ TEST_F(SavedStateTest, KilledAtTwentyRandomMomentsTheRestartHasTheLastMoneyWritt
         // Each write is traced in the frame it is made; a kill between the two leaves one more in the store.
         int last = money.size() > 1 ? money.back() : expected;
         const int next = money.size() > 1 ? last + 1 : base + 1;
-        const std::string restart = Write("read.json", R"({"scene": "MainMenu", "until": 0.01, "steps": [
+        const std::string restart = Write("read.json", R"({"scene": "TestTrack", "until": 0.01, "steps": [
             {"at": 0, "trace": ["store.Money"]}]})");
         const auto read = test::RunGameExecutable({"--headless", "--script", restart, "--trace", (dir_ / "read.jsonl").string(),
                                                    "--data-dir", data});
@@ -148,7 +148,7 @@ TEST_F(SavedStateTest, ADataFolderThatFillsUpLosesNoEarlierValueAndTheGameRidesO
     for (int i = 1; i <= kWrites; ++i) steps.push_back({{"at", 0.1 + i * 0.05}, {"set", "store.Money"}, {"value", 1000 + i}});
     steps.push_back({{"every", 0.05}, {"trace", {"store.Money"}}});
     const std::string script =
-        Write("fill.json", Json{{"scene", "MainMenu"}, {"dt", 0.05}, {"until", 0.2 + kWrites * 0.05}, {"steps", steps}}.dump());
+        Write("fill.json", Json{{"scene", "TestTrack"}, {"dt", 0.05}, {"until", 0.2 + kWrites * 0.05}, {"steps", steps}}.dump());
     const auto run = test::RunGameExecutable(
         {"--headless", "--script", script, "--trace", (dir_ / "fill.jsonl").string(), "--data-dir", data.string()});
     // The game played to the end on values kept in memory, and said once that they could not be saved.
@@ -161,7 +161,7 @@ TEST_F(SavedStateTest, ADataFolderThatFillsUpLosesNoEarlierValueAndTheGameRidesO
     EXPECT_NE(run.output.find("1 value(s) could not be saved"), std::string::npos) << run.output;
 
     // A restart on the same full disk still opens, and finds every value written before the disk filled.
-    const std::string read = Write("read.json", R"({"scene": "MainMenu", "until": 0.01, "steps": [
+    const std::string read = Write("read.json", R"({"scene": "TestTrack", "until": 0.01, "steps": [
         {"at": 0, "trace": ["store.Money", "store.Bike_Selected"]}]})");
     const auto again = test::RunGameExecutable(
         {"--headless", "--script", read, "--trace", (dir_ / "read.jsonl").string(), "--data-dir", data.string()});
