@@ -130,7 +130,8 @@ TEST(Ralar, AWheelieOverTheStripScrapesAndStopsPastIt) {
     EXPECT_FALSE(scrapedLevel);
     // On the back wheel over the second, laid in his way as he comes.
     bool laid = false;
-    HumanThumbs thumbs(0.2, 5);
+    ride.LetGo();
+    HumanThumbs thumbs(0.2, 7);
     bool scrapedBefore = false, scrapedOn = false, onWheelieOver = false;
     ride.Until([&] { return ride.Position().z > 113; }, 30, [&] {
         thumbs.Play(*ride.hub, ride.Pitch(), ride.now());
