@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "Scripts/AdvertRequest.h"
+#include "Scripts/MonetizationManager.h"
 #include "Scripts/MotoCustonsRef.h"
 #include "Scripts/SceneLoadScreen.h"
 #include "platform/anim/Animator.h"
@@ -80,7 +80,9 @@ void GameManager::ToggleConfigMenu() { FlipMenuBool("FullRed"); }
 
 void GameManager::ToMainMenu() { StartCoroutine(LoadSceneBehindLoadingScreen(loadingScreen, "MainMenu")); }
 
-void GameManager::BuyDrone() { RequestInterstitialAd(gameObject().scene(), "BuyDrone"); }
+void GameManager::BuyDrone() {
+    if (MonetizationManager* adverts = MonetizationManager::instance.get()) adverts->ShowInterstitialAd("BuyDrone");
+}
 
 void GameManager::BuyedDrone() {
     Store::Current().SetInt("HasDrone", 1);
