@@ -62,7 +62,7 @@ void GameManager::SpawnNewBike() {
     const Vec3 rideHeight = original->transform().localPosition();
     spawned = &gameObject().scene().Instantiate(*original, spawnPos + rotation * rideHeight, rotation);
     // The bike looks as the player left it in the garage.
-    if (auto* custom = spawned->GetComponent<MotoCustonsRef>()) {
+    if (MotoCustonsRef* custom = spawned->GetComponent<MotoCustonsRef>()) {
         custom->indexBike = index;
         custom->LoadModifications();
     }

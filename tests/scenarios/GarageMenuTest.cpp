@@ -110,9 +110,10 @@ TEST_F(GarageTest, SelectingAndPlayingStartsTheCityWithThatBikeAndItsLook) {
     Press("Screens/Garage/PlayFromGarage");
     EXPECT_TRUE(Shown("Loading"));
     ASSERT_TRUE(PlayUntilScene("Game", 10));
+    PlayFrames(2);
     EXPECT_EQ(store->GetInt("PlayClickCount"), 1);
     auto bikes = scene().FindObjectsOfType<MotoCustonsRef>();
-    ASSERT_EQ(bikes.size(), 1u);
+    ASSERT_EQ(bikes.size(), 1u) << "the game-scene manager spawned the selected bike";
     EXPECT_EQ(bikes[0]->indexBike, 2);
     EXPECT_EQ(bikes[0]->gameObject().name.rfind("Bike_Veloz", 0), 0u) << bikes[0]->gameObject().name;
     EXPECT_FLOAT_EQ(bikes[0]->atualpColor.g, 0) << "the saved paint came along";
