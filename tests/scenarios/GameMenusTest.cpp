@@ -155,6 +155,18 @@ TEST(PauseMenu, TheMainMenuButtonFillsTheBarToAHundredPercentThenLandsInTheMainM
     EXPECT_EQ(lastFill, 1);
 }
 
+TEST(PauseMenu, TheWayBackToTheMainMenuFromTheDroneViewDoesNotHangOnTheFrozenClock) {
+    test::GameSession game(Json{{"HasDrone", 1}});
+    game.Tap("TouchControls/Drone");
+    ASSERT_EQ(Time::timeScale(), 0);
+    game.Key("Escape");
+    game.Seconds(0.5);
+    game.Tap(kPause + "/PauseCard/ToMainMenu");
+    EXPECT_EQ(Time::timeScale(), 1) << "the drone view closes first";
+    for (int i = 0; i < 300 && SceneManager::activeScene()->name() == "Game"; ++i) game.Frames(1);
+    EXPECT_EQ(SceneManager::activeScene()->name(), "MainMenu");
+}
+
 // The interstitial the advert layer shows, closed by the player's tap once it is up.
 void WatchInterstitial(test::GameSession& game, double rewardWait = 0.3) {
     for (int i = 0; i < 180 && !AdPanel::anyOpen(); ++i) game.Frames(1);
