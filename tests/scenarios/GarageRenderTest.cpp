@@ -79,7 +79,8 @@ TEST(GarageRenderTest, TheGarageInEveryStateAndItsAdverts) {
     shot("garage_interstitial.png");
     tap(1012, 576, 0.3);  // closed: its reward starts the game
     shot("garage_loading.png");
-    const Json script{{"scene", "MainMenu"}, {"seed", 1}, {"dt", 1.0 / 60}, {"until", t}, {"steps", steps}};
+    // Thirty frames a second: half the frames to draw on a software renderer, a thumb's tap still three.
+    const Json script{{"scene", "MainMenu"}, {"seed", 1}, {"dt", 1.0 / 30}, {"until", t}, {"steps", steps}};
     const auto scriptFile = dir / "garage_script.json";
     for (const auto& p : pictures) std::filesystem::remove(dir / p);
     std::ofstream(scriptFile) << script.dump(1);
