@@ -14,6 +14,10 @@ namespace wc {
 
 WC_REGISTER_COMPONENT(BalanceReadout)
 
+namespace {
+constexpr float kReadEverySeconds = 0.1f;
+} // namespace
+
 long long CountUpValue(long long from, long long to, float t) {
     const float u = 1 - clamp01(t);
     const double eased = 1 - static_cast<double>(u) * u;
@@ -41,7 +45,10 @@ void BalanceReadout::Show(long long amount) {
 void BalanceReadout::Update() {
     // Real time: the count finishes even while the drone view has frozen the game.
     const float dt = Time::unscaledDeltaTime();
-    const int now = Store::Current().GetInt("Money", 0);
+    // A glance at the saved balance ten times a second is quicker than any payout can be seen.
+    sinceRead_ += dt;
+    const int now = sinceRead_ >= kReadEverySeconds ? Store::Current().GetInt("Money", 0) : balance_;
+    if (sinceRead_ >= kReadEverySeconds) sinceRead_ = 0;
     if (now != balance_) {
         if (now > balance_) {
             if (Text* gain = gainText.get()) gain->text = "+R$ " + MoneyText(static_cast<long long>(now) - balance_);

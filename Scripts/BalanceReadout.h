@@ -31,6 +31,7 @@ private:
     long long shown_ = 0;
     float counting_ = -1;   // seconds into the count; below 0 when idle
     float flashing_ = -1;
+    float sinceRead_ = 0;
 };
 
 // The amount a count from `from` to `to` shows after the fraction t (0..1) of its time, eased out.

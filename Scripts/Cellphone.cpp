@@ -3,6 +3,7 @@
 #include "Scripts/MoneyText.h"
 #include "Scripts/CellphoneRules.h"
 #include "Scripts/TPS/ThirdPersonController.h"
+#include "platform/ai/MinimapRoute.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/DeviceClock.h"
 #include "platform/core/Random.h"
@@ -94,7 +95,12 @@ void Cellphone::Reflect(Reflector& r) {
     r.Op("NotifyMsg", &Cellphone::NotifyMsg);
 }
 
-void Cellphone::Start() { instance = this; }
+void Cellphone::Start() {
+    instance = this;
+    // The clock runs only while the phone is open; until the first opening it shows the time of the start
+    // rather than the layout's placeholder when a notification makes the closed phone peek.
+    if (Text* clock = Hora.get()) clock->text = PhoneClockText(DeviceClock::Now());
+}
 
 void Cellphone::Update() {
     if (!Player) {
@@ -200,7 +206,14 @@ void Cellphone::NewPos(bool afterArrival) {
     Show(blipIfoo, true);
     Show(markerIfoo, true);
     if (GameObject* blip = blipIfoo.get()) blip->transform().SetPosition({nextPos.x, kBlipHeight, nextPos.z});
-    if (GameObject* marker = markerIfoo.get()) marker->transform().SetPosition(nextPos);
+    if (GameObject* marker = markerIfoo.get()) {
+        marker->transform().SetPosition(nextPos);
+        // A scene without a minimap (or without its route) still runs deliveries: marker, blip and pay.
+        if (MinimapRoute* route = gameObject().scene().FindObjectOfType<MinimapRoute>()) {
+            route->SetDestination(&marker->transform());
+            route->StartRoute();
+        }
+    }
     money = TripPayUnit(Vec3::Distance(lastPos, nextPos));
 }
 
@@ -220,6 +233,7 @@ void Cellphone::CloseIfoo() {
     Show(finil, false);
     if (GameObject* bag = RiderBag()) bag->SetActive(false);
     Notify("Serviço finalizado!");
+    if (MinimapRoute* route = gameObject().scene().FindObjectOfType<MinimapRoute>()) route->StopRoute();
 }
 
 } // namespace wc

@@ -26,6 +26,7 @@ void GameManager::Reflect(Reflector& r) {
     r.Field("spawnRot", spawnRot);
     r.Field("postProcessingVolume", postProcessingVolume);
     r.Field("menuPause", menuPause);
+    r.Field("hideForDrone", hideForDrone);
     r.Op("SpawnNewBike", &GameManager::SpawnNewBike);
     r.Op("ToggleMenuPause", &GameManager::ToggleMenuPause);
     r.Op("ToggleConfigMenu", &GameManager::ToggleConfigMenu);

@@ -6,6 +6,7 @@
 #include "Scripts/MotoPhysic/MotoController.h"
 #include "Scripts/MotoPhysic/MotoSound.h"
 #include "Scripts/MotoPhysic/MotoSuspensionManager.h"
+#include "Scripts/Ralar.h"
 #include "Scripts/ReferencesInVehicle.h"
 #include "content/Assets.h"
 #include "content/BikeLook.h"
@@ -232,6 +233,7 @@ void BuildBikeTemplate(GameObject& root, const std::string& file) {
     GameObject& scrape = Child(root, "Ralar", Vec3::zero(), kBikeLayer);
     Box(scrape, in.At(data, "scrapeTrigger", "bike"), "scrapeTrigger", in).SetIsTrigger(true);
     auto* scrapeSound = scrape.AddComponent<AudioSource>();
+    scrape.AddComponent<Ralar>();
     scrapeSound->clip = ClipGenerator::Noise(root.name + "_Scrape", 0.6f, true);
     scrapeSound->loop = true;
 

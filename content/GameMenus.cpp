@@ -9,6 +9,7 @@
 #include "Scripts/GameManager.h"
 #include "content/Assets.h"
 #include "content/BikeCatalogue.h"
+#include "content/City.h"
 #include "content/TouchOverlay.h"
 #include "platform/core/DataFile.h"
 #include "platform/core/Scene.h"
@@ -55,18 +56,6 @@ GameObject& DeliveryMarker(Scene& s) {
     return marker;
 }
 
-std::vector<Vec3> DeliveryPositions() {
-    const Json data = LoadAsset(kSceneFile);
-    if (!data.contains("delivery") || !data["delivery"].is_object() || !data["delivery"].contains("positions"))
-        throw DataError(std::string(kSceneFile) + ": delivery: missing \"positions\"");
-    std::vector<Vec3> positions;
-    std::string error;
-    if (!FieldFromJson(FieldRef{&positions, &FieldTypeOf<std::vector<Vec3>>()}, data["delivery"]["positions"], nullptr, error))
-        throw DataError(std::string(kSceneFile) + ": delivery.positions: " + error);
-    if (positions.empty()) throw DataError(std::string(kSceneFile) + ": delivery.positions: needs at least one point");
-    return positions;
-}
-
 } // namespace
 
 void BuildPhone(Scene& scene) {
@@ -75,12 +64,15 @@ void BuildPhone(Scene& scene) {
     if (!cellphone) throw DataError(std::string(kPhoneLayout) + ": no widget carries the Cellphone");
     if (cellphone->NamesFict.empty() || cellphone->EndFict.empty())
         throw DataError(std::string(kPhoneLayout) + ": Cellphone: NamesFict and EndFict need at least one entry each");
-    cellphone->positions = DeliveryPositions();
+    cellphone->positions = CityDeliveryPositions();
     cellphone->markerIfoo = &DeliveryMarker(scene);
     // The minimap sees the blip from above the roofs; the world camera never looks up there.
     GameObject& blip = scene.CreateGameObject("DeliveryBlip");
     blip.SetActive(false);
     cellphone->blipIfoo = &blip;
+    // The phone, open or peeking, makes way for the drone view.
+    if (auto* manager = scene.FindObjectOfType<GameManager>(true))
+        if (Transform* panel = cellphone->cellObj.get()) manager->hideForDrone.emplace_back(&panel->gameObject());
 
     // The balance read-out sits on the touch overlay, under the menu buttons.
     GameObject* balance = scene.Find(kOverlayBalance);

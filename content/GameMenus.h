@@ -2,7 +2,7 @@
 // What runs the "Game" scene around the ride: the phone (assets/ui/phone.json) with its delivery
 // marker and blip, the pause menu with the settings panel, the drone offer and the loading screen
 // (assets/ui/pause_menu.json), the screen effects, and the game-scene manager that spawns the chosen
-// bike at the spawn point. The delivery destinations are the "delivery" block of scenes/game.json.
+// bike at the spawn point. The delivery destinations are the city's.
 namespace wc {
 
 class Scene;

@@ -11,6 +11,7 @@
 #include "content/BikeCatalogue.h"
 #include "content/CarTemplate.h"
 #include "content/GameplayRig.h"
+#include "content/PropTemplates.h"
 #include "content/RiderTemplate.h"
 #include "content/TrailerTemplate.h"
 #include "platform/core/Log.h"
@@ -18,6 +19,7 @@
 #include "platform/core/Json.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/TemplateLibrary.h"
 #include "platform/physics/CollisionMesh.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/Mesh.h"
@@ -151,6 +153,12 @@ void BuildTestTrack(SceneBuilder& b) {
         SpawnCar(s, Read<Vec3>(data.at("car"), "position", "car"), Quat::Euler(Read<Vec3>(data.at("car"), "eulerAngles", "car")));
         SpawnTrailer(s, Read<Vec3>(data.at("trailer"), "position", "trailer"),
                      Quat::Euler(Read<Vec3>(data.at("trailer"), "eulerAngles", "trailer")));
+        for (const Json& prop : data.at("props")) {
+            const std::string name = Read<std::string>(prop, "template", "props");
+            if (!TemplateLibrary::Exists(name)) throw DataError(std::string(kFile) + ": props: no template \"" + name + "\"");
+            SpawnProp(s, name.c_str(), Read<Vec3>(prop, "position", "props/" + name),
+                      Quat::Euler(Read<Vec3>(prop, "eulerAngles", "props/" + name)));
+        }
     });
 }
 

@@ -19,13 +19,17 @@
 namespace wc {
 namespace {
 
-// The wheelie balance.
+// The wheelie balance. The three dampings decide whether a person can hold a wheelie at all: a thumb
+// acts a fifth of a second after the eyes, so the front must rise and fall no faster than a late thumb
+// can catch (20 while lifting and while the nose comes down keeps it under about 80 degrees a second;
+// at 8 or less the front outruns every thumb), and after touchdown 5 stops the nose-down spin before it
+// tips the bike over the front axle.
 constexpr float kWheelieClutchPop = 0.45f;
 constexpr float kClutchReleaseAt = 0.02f;
 constexpr float kRevsHeldAbove = 0.2f;
-constexpr float kWheelieDamping = 5;
-constexpr float kNoseDownDamping = 0.5f;
-constexpr float kRidingDamping = 1;
+constexpr float kWheelieDamping = 20;
+constexpr float kNoseDownDamping = 20;
+constexpr float kRidingDamping = 5;
 constexpr float kLiftPower = 42;
 constexpr float kLiftTargetUp = 4;
 constexpr float kNoseDownPower = 15;

@@ -84,8 +84,9 @@ bool NavMesh::Build(const std::vector<Vec3>& vertices, const std::vector<int>& i
     cfg.minRegionArea = 16;
     cfg.mergeRegionArea = 400;
     cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
-    cfg.detailSampleDist = cfg.cs * 6;
-    cfg.detailSampleMaxError = cfg.ch;
+    // Roads are flat or evenly sloped: sparse height samples are close enough.
+    cfg.detailSampleDist = cfg.cs * 16;
+    cfg.detailSampleMaxError = cfg.ch * 4;
     const float* flat = &vertices[0].x;
     const int nverts = static_cast<int>(vertices.size());
     const int ntris = static_cast<int>(indices.size() / 3);
@@ -103,7 +104,7 @@ bool NavMesh::Build(const std::vector<Vec3>& vertices, const std::vector<int>& i
     if (!rcRasterizeTriangles(&ctx, flat, nverts, indices.data(), areas.data(), ntris, *b.solid, cfg.walkableClimb))
         return Fail("rasterização");
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *b.solid);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *b.solid);
+    // No ledge filter: the input is only what may be driven on, so its edges are eroded anyway.
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *b.solid);
 
     b.chf = rcAllocCompactHeightfield();

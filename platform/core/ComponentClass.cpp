@@ -16,6 +16,4 @@ int IndexOf(const std::type_info& type) {
     return it->second;
 }
 
-int Count() { return static_cast<int>(Indices().size()); }
-
 } // namespace wc::component_class

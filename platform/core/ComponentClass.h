@@ -16,11 +16,15 @@ namespace component_class {
 
 // The number of a concrete class (dense, from 0, the same for the whole run).
 int IndexOf(const std::type_info& type);
-// How many classes have a number so far.
-int Count();
+// The number of T itself, looked up once.
+template <class T>
+int IndexOf() {
+    static const int index = IndexOf(typeid(T));
+    return index;
+}
 
-inline constexpr std::ptrdiff_t kUnknown = INT64_MIN;
-inline constexpr std::ptrdiff_t kNotA = INT64_MIN + 1;
+inline constexpr std::ptrdiff_t kUnknown = PTRDIFF_MIN;
+inline constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN + 1;
 
 // Per T: the offset of the T inside each class (kNotA when the class is no T).
 template <class T>
@@ -40,13 +44,6 @@ std::ptrdiff_t OffsetIn(Component* c, int index) {
     }
     return offset;
 }
-
-// Per T: the classes that are a T, kept up to date as classes get their numbers.
-template <class T>
-struct Matching {
-    std::vector<int> indices;
-    int known = 0;
-};
 
 } // namespace component_class
 } // namespace wc

@@ -69,7 +69,7 @@ CoroutineHandle Runtime::Start(Behaviour& owner, Coroutine sequence) {
     Coroutine::Handle h = sequence.handle();
     // Listed before its first step runs, so that the step can stop it (or its owner's other sequences).
     S().tasks.push_back(Task{id, Ref<Behaviour>(&owner), std::move(sequence)});
-    h.resume();
+    Coroutine::Resume(h);
     auto it = std::find_if(S().tasks.begin(), S().tasks.end(), [&](const Task& t) { return t.id == id; });
     if (it == S().tasks.end()) return {};
     if (it->root.done() || it->cancelled) {
@@ -106,7 +106,7 @@ void Runtime::ResumeReady(bool endOfFrame) {
         if (!WaitIsOver(inner.promise().wait, endOfFrame)) continue;
         inner.promise().wait = Wait{};
         std::uint64_t id = task->id;
-        inner.resume();
+        Coroutine::Resume(inner);
         // Resuming may start or stop other sequences: find this one again.
         auto it = std::find_if(S().tasks.begin(), S().tasks.end(), [&](const Task& t) { return t.id == id; });
         if (it != S().tasks.end()) {

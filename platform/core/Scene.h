@@ -6,8 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -84,6 +83,10 @@ private:
     // Creation order of objects, then of the components on each: the order finding by type reports.
     static bool Before(const Component* a, const Component* b);
     static bool Listed(const Component* c, bool includeInactive);
+    const std::vector<Component*>* ListOf(int classIndex) const {
+        const auto i = static_cast<std::size_t>(classIndex);
+        return i < byClass_.size() ? &byClass_[i] : nullptr;
+    }
 
     std::string name_;
     bool active_ = false;
@@ -95,12 +98,20 @@ private:
     // The live components of each concrete class (by its number), in the order `Before` gives, so that
     // finding objects of a type reads the lists of the classes that are one instead of every object.
     std::vector<std::vector<Component*>> byClass_;
-    std::unordered_map<std::type_index, SceneSystem*> systems_;
+    std::vector<SceneSystem*> systems_;  // by SystemIndex<S>()
     std::vector<std::unique_ptr<SceneSystem>> systemList_;
 };
 
 template <class T>
 std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
+    if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+        // No other class is a T: its own list is the answer.
+        std::vector<T*> typed;
+        if (const std::vector<Component*>* list = ListOf(component_class::IndexOf<T>()))
+            for (Component* c : *list)
+                if (Listed(c, includeInactive)) typed.push_back(static_cast<T*>(c));
+        return typed;
+    }
     std::vector<std::pair<Component*, T*>> found;
     int classes = 0;
     for (const auto& list : byClass_) {
@@ -119,6 +130,12 @@ std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
 
 template <class T>
 T* Scene::FindObjectOfType(bool includeInactive) const {
+    if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+        if (const std::vector<Component*>* list = ListOf(component_class::IndexOf<T>()))
+            for (Component* c : *list)
+                if (Listed(c, includeInactive)) return static_cast<T*>(c);
+        return nullptr;
+    }
     Component* first = nullptr;
     for (const auto& list : byClass_) {
         if (list.empty() || !list.front()->template As<T>()) continue;
@@ -131,20 +148,30 @@ T* Scene::FindObjectOfType(bool includeInactive) const {
     return first ? first->template As<T>() : nullptr;
 }
 
+// A small number per system type, so that finding a scene's system is an index, not a hash of its name.
+int NextSystemIndex();
+template <class S>
+int SystemIndex() {
+    static const int index = NextSystemIndex();
+    return index;
+}
+
 template <class S>
 S& Scene::System() {
     if (S* existing = FindSystem<S>()) return *existing;
     auto system = std::make_unique<S>(*this);
     S& ref = *system;
-    systems_[std::type_index(typeid(S))] = system.get();
+    const auto index = static_cast<std::size_t>(SystemIndex<S>());
+    if (index >= systems_.size()) systems_.resize(index + 1, nullptr);
+    systems_[index] = system.get();
     systemList_.push_back(std::move(system));
     return ref;
 }
 
 template <class S>
 S* Scene::FindSystem() const {
-    auto it = systems_.find(std::type_index(typeid(S)));
-    return it == systems_.end() ? nullptr : static_cast<S*>(it->second);
+    const auto index = static_cast<std::size_t>(SystemIndex<S>());
+    return index < systems_.size() ? static_cast<S*>(systems_[index]) : nullptr;
 }
 
 } // namespace wc

@@ -26,6 +26,9 @@ struct AxisState {
     float value = 0;
 };
 
+constexpr float kKeyAxisSensitivity = 10;
+constexpr float kKeyAxisGravity = 30;
+
 std::vector<AxisState> DefaultAxes() {
     InputAxis h;
     h.name = "Horizontal";
@@ -37,6 +40,13 @@ std::vector<AxisState> DefaultAxes() {
     v.negative = {KeyCode::S, KeyCode::DownArrow};
     v.positive = {KeyCode::W, KeyCode::UpArrow};
     v.stickAxis = 1;
+    // A desktop player expects a released key to stop at once: W also feeds the bike's throttle, and an
+    // axis easing back for a third of a second keeps the throttle on long after the thumb has let go.
+    // Full in 0.1 s, back to zero in 33 ms.
+    for (InputAxis* a : {&h, &v}) {
+        a->sensitivity = kKeyAxisSensitivity;
+        a->gravity = kKeyAxisGravity;
+    }
     return {AxisState{h}, AxisState{v}};
 }
 

@@ -66,30 +66,20 @@ void WheelCollider::SetMass(float mass) {
     if (Positive(*this, "mass", mass)) mass_ = mass;
 }
 
-void WheelCollider::WakeBody() {
-    if (!state_) return;
-    bullet::WorldState& world = PhysicsWorld::Of(*this).state();
-    world.Flush();
-    if (state_->body) world.Wake(*state_->body);
-}
-
 void WheelCollider::SetMotorTorque(float torque) {
     if (torque == motorTorque_) return;
     motorTorque_ = torque;
-    WakeBody();
 }
 
 void WheelCollider::SetBrakeTorque(float torque) {
     torque = torque > 0 ? torque : 0.0f;
     if (torque == brakeTorque_) return;
     brakeTorque_ = torque;
-    WakeBody();
 }
 
 void WheelCollider::SetSteerAngle(float degrees) {
     if (degrees == steerAngle_) return;
     steerAngle_ = degrees;
-    WakeBody();
 }
 
 bool WheelCollider::isGrounded() const { return state_ && state_->grounded; }

@@ -64,7 +64,6 @@ protected:
 
 private:
     friend class bullet::WorldState;
-    void WakeBody();
 
     Vec3 center_;
     float radius_ = 0.35f;

@@ -21,15 +21,14 @@ void ForEachHandler(GameObject& target, Fn&& fn) {
     for (const auto& c : target.components())
         if (c->alive()) components.push_back(c.get());
     for (Component* c : components)
-        if (auto* h = dynamic_cast<Handler*>(c)) fn(*h);
+        if (auto* h = c->As<Handler>()) fn(*h);
 }
 
 bool HasHandler(const GameObject& g) {
     for (const auto& c : g.components()) {
         if (!c->alive()) continue;
         Component* p = c.get();
-        if (dynamic_cast<IPointerDownHandler*>(p) || dynamic_cast<IPointerUpHandler*>(p) ||
-            dynamic_cast<IPointerClickHandler*>(p) || dynamic_cast<IDragHandler*>(p))
+        if (p->As<IPointerDownHandler>() || p->As<IPointerUpHandler>() || p->As<IPointerClickHandler>() || p->As<IDragHandler>())
             return true;
     }
     return false;
@@ -83,7 +82,11 @@ void EventSystem::ProcessNow() {
 }
 
 void EventSystem::Layout() {
-    for (Canvas* c : scene_.FindObjectsOfType<Canvas>()) c->Layout();
+    // A canvas inside another is laid out with it.
+    for (Canvas* c : scene_.FindObjectsOfType<Canvas>()) {
+        const Transform* p = c->transform().parent();
+        if (!p || !p->gameObject().GetComponentInParent<Canvas>(true)) c->Layout();
+    }
 }
 
 std::vector<Graphic*> EventSystem::DrawOrder() const {
@@ -180,7 +183,8 @@ void EventSystem::RouteTouches() {
     }
     // A finger that vanished without lifting (input reset) lets go of its widget.
     std::vector<int> gone;
-    for (const auto& [id, c] : captures_) {
+    for (const auto& capture : captures_) {
+        const int id = capture.first;
         if (id < 0) continue;
         const bool present = std::any_of(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == id; });
         if (!present) gone.push_back(id);

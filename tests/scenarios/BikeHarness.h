@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -37,7 +36,8 @@ inline constexpr double kFrame = 1.0 / 60.0;
 class BikeRide {
 public:
     // `arrows`: the arrow-button control mode (the saved "ControllMode" 1), else the joystick mode.
-    explicit BikeRide(int bikeIndex, bool arrows = true) {
+    // `sceneName`: "TestTrack", or "Game" (the city, its bike spawned by the game-scene manager).
+    explicit BikeRide(int bikeIndex, bool arrows = true, const std::string& sceneName = "TestTrack") {
         static int counter = 0;
         dir_ = std::filesystem::temp_directory_path() /
                ("wc-bike-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
@@ -49,12 +49,13 @@ public:
         Runtime::Reset();
         Input::Reset();
         Time::SetTimeScale(1);
-        SceneManager::LoadScene("TestTrack");
+        SceneManager::LoadScene(sceneName);
         scene = SceneManager::activeScene();
-        moto = scene->FindObjectOfType<MotoController>();
         Frames(2);
         hub = MobileController::instance.get();
         rider = ThirdPersonController::instance.get();
+        // The bike the rider stands beside (the city has others parked).
+        moto = rider && rider->nearestMoto ? rider->nearestMoto.get() : scene->FindObjectOfType<MotoController>();
     }
     ~BikeRide() {
         Input::Reset();
@@ -134,65 +135,6 @@ private:
     std::filesystem::path dir_;
     std::unique_ptr<Store> store_;
     std::uint64_t frames_ = 0;
-};
-
-// What a player sees comes a little late: the pitch a thumb reacts to is the one of `delay` seconds ago.
-class DelayedPitch {
-public:
-    explicit DelayedPitch(double delay) : frames_(static_cast<std::size_t>(std::lround(delay / kFrame))) {}
-    // Feeds the pitch of this frame; returns the one the player perceives now.
-    float Push(float pitch) {
-        history_.push_back(pitch);
-        while (history_.size() > frames_ + 1) history_.pop_front();
-        return history_.front();
-    }
-    // Degrees per second of the perceived pitch.
-    float Rate() const {
-        if (history_.size() < 2) return 0;
-        return static_cast<float>((history_[1] - history_[0]) / kFrame);
-    }
-
-private:
-    std::size_t frames_;
-    std::deque<float> history_;
-};
-
-// A player holding a wheelie with two thumbs. They see the pitch late (`delay`), judge where it is going
-// from how fast it moves (`lead` seconds ahead), and keep it inside a band around `target` degrees: in
-// arrow mode the throttle stays held and the wheelie button gives and takes the lift; in joystick mode the
-// stick stays pulled down and the throttle button does. Past `bail` they let the wheelie go to save it.
-class WheelieThumbs {
-public:
-    // In joystick mode the throttle button builds its lift more slowly than the wheelie button does, so
-    // players ride the stick a little higher.
-    float target = -30;
-    float stickTarget = -33;
-    float band = 2;
-    float lead = 0.3f;
-    float bail = -45;
-
-    explicit WheelieThumbs(double delay) : eyes_(delay) {}
-
-    // Call before every frame.
-    void Play(BikeRide& ride) {
-        const float seen = eyes_.Push(ride.Pitch());
-        const float ahead = seen + eyes_.Rate() * lead;
-        const float aim = ride.hub->IsOnArrows ? target : stickTarget;
-        if (ahead > aim + band) lift_ = true;
-        if (ahead < aim - band) lift_ = false;
-        const bool save = ahead < bail;
-        if (ride.hub->IsOnArrows) {
-            ride.Hold(ride.hub->forward, true);
-            ride.Hold(ride.hub->wheelie, lift_ && !save);
-        } else {
-            ride.Stick(0, save ? 0.0f : -1.0f);
-            ride.Hold(ride.hub->forward, lift_);
-        }
-    }
-
-private:
-    DelayedPitch eyes_;
-    bool lift_ = true;
 };
 
 } // namespace wc::test

@@ -104,7 +104,7 @@ TEST_P(BikeRideTest, FlatOutThroughTheGearsToTopSpeedThenBrakedToAStopAndReverse
     EXPECT_LT(ride.moto->Magnitude(), ride.moto->engineSettings.reversingSpeed + 0.5f);
 }
 
-TEST_P(BikeRideTest, SteeringAtFortyTurnsItRoundWithinTwentyMetresWithoutFalling) {
+TEST_P(BikeRideTest, SteeringAtFortyTurnsItRoundWithinEighteenMetresWithoutFalling) {
     test::BikeRide ride(GetParam());
     ride.MountAndStart();
     ASSERT_GT(ride.Accelerate(40), 0);
@@ -121,7 +121,8 @@ TEST_P(BikeRideTest, SteeringAtFortyTurnsItRoundWithinTwentyMetresWithoutFalling
         pitch = std::max(pitch, std::fabs(ride.Pitch()));
     });
     EXPECT_GT(took, 0) << "turned " << turned << " degrees";
-    EXPECT_LE(widest / 2, 20) << "the half-turn was " << widest << " m across";
+    // What docs/tuning.md promises: a half-turn at 40 no wider than 36 m across.
+    EXPECT_LE(widest / 2, 18) << "the half-turn was " << widest << " m across";
     EXPECT_LT(pitch, 15);
     EXPECT_TRUE(ride.rider->inMoto);
     EXPECT_LT(std::fabs(ride.Roll()), 40);

@@ -2,6 +2,8 @@
 // buttons' operations, the throttle and wheelie buttons, the joystick.
 #include <gtest/gtest.h>
 
+#include "platform/input/Input.h"
+#include "scenarios/BikeHarness.h"
 #include "support/PlayScript.h"
 
 namespace wc {
@@ -92,6 +94,29 @@ TEST(ControlsRide, BikeInputsStayAloneUntilTheRiderSits) {
     }
     EXPECT_TRUE(sawSeated);
     EXPECT_FLOAT_EQ(raw.back().get<float>(), 2);
+}
+
+// A desktop player lets go of W or the pad's trigger and expects the throttle gone at once: the bike
+// must see no throttle within 50 ms, in both control modes.
+TEST(ControlsRide, AReleasedKeyOrTriggerReachesTheBikeWithinFiftyMilliseconds) {
+    for (bool arrows : {false, true}) {
+        for (bool pad : {false, true}) {
+            test::BikeRide ride(0, arrows);
+            ride.MountAndStart();
+            Input::SetGamepadConnected(pad);
+            auto hold = [&](bool down) {
+                if (pad) Input::InjectGamepadButton(GamepadButton::RightTrigger, down);
+                else Input::InjectKey(KeyCode::W, down);
+            };
+            hold(true);
+            ride.Seconds(1.5);
+            ASSERT_GT(ride.moto->rawCustomAccelerationAxis, 0) << (pad ? "trigger" : "W") << " held";
+            hold(false);
+            const double off = ride.Until([&] { return ride.moto->rawCustomAccelerationAxis <= 0; }, 1);
+            EXPECT_GE(off, 0) << (arrows ? "arrows, " : "joystick, ") << (pad ? "trigger" : "W");
+            EXPECT_LE(off, 0.05) << (arrows ? "arrows, " : "joystick, ") << (pad ? "trigger" : "W");
+        }
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "Scripts/Cellphone.h"
 #include "Scripts/MoneyText.h"
 #include "Scripts/TPS/ThirdPersonController.h"
+#include "platform/ai/MinimapRoute.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "scenarios/GameSession.h"
@@ -58,6 +59,11 @@ TEST_F(PhoneTest, ThePhoneButtonOpensThePhoneClosesTheTopAppThenThePhone) {
 
 TEST_F(PhoneTest, ADeliveryPaysOnArrivalWithinTwoMetresAndDrawsTheNextTrip) {
     test::GameSession game;
+    MinimapRoute* route = game.scene().FindObjectOfType<MinimapRoute>();
+    if (!route) {
+        route = game.scene().CreateGameObject("Route").AddComponent<MinimapRoute>();
+        route->player = &ThirdPersonController::instance->transform();
+    }
     Open(game);
     game.Tap(kHome + "/AppIfoo");
     const int jobs = JobCount(game);
@@ -83,6 +89,8 @@ TEST_F(PhoneTest, ADeliveryPaysOnArrivalWithinTwoMetresAndDrawsTheNextTrip) {
     EXPECT_TRUE(blip.activeSelf());
     EXPECT_EQ(marker.transform().position(), goal);
     EXPECT_EQ(blip.transform().position(), (Vec3{goal.x, 15, goal.z}));
+    EXPECT_TRUE(route->isShowing()) << "the minimap shows the way";
+    EXPECT_EQ(route->destination.get(), &marker.transform());
     const int pay = phone().tripPay();
     EXPECT_EQ(pay, static_cast<int>(std::nearbyint(Vec3::Distance(start, goal))));
 
@@ -110,9 +118,31 @@ TEST_F(PhoneTest, ADeliveryPaysOnArrivalWithinTwoMetresAndDrawsTheNextTrip) {
     EXPECT_FALSE(blip.activeSelf());
     EXPECT_FALSE(ThirdPersonController::instance->bag->activeSelf());
     EXPECT_TRUE(game.Widget(kIfoo + "/IfooStart").activeSelf());
+    EXPECT_FALSE(route->isShowing());
     PutRider(phone().destination());
     game.Seconds(0.5);
     EXPECT_EQ(game.store().GetInt("Money", 0), money);
+}
+
+TEST_F(PhoneTest, TheArrivalZoneIsASphereAndASingleDestinationCompletesAtOnceForNothing) {
+    test::GameSession game;
+    const Vec3 rider = ThirdPersonController::instance->transform().position();
+    // Above the rider and beside him: 1.5 m away on the street, 2.1 m through the air.
+    phone().positions = {rider + Vec3{1.5f, 1.5f, 0}};
+    Open(game);
+    game.Tap(kHome + "/AppIfoo");
+    game.Tap(kIfoo + "/IfooStart/StartService");
+    game.Seconds(0.5);
+    EXPECT_EQ(game.store().GetInt("Money", 0), 0) << "not arrived while 2.1 m away";
+
+    // One destination where the rider already stands: each trip there completes at once and pays 0.
+    game.Tap(kIfoo + "/IfooEnd/EndService");
+    phone().positions = {ThirdPersonController::instance->transform().position()};
+    game.Tap(kIfoo + "/IfooStart/StartService");
+    EXPECT_EQ(phone().tripPay(), 0);
+    game.Frames(1);
+    EXPECT_EQ(Banner(game), "Entrega finalizada (R$" + MoneyText(0) + ")");
+    EXPECT_EQ(game.store().GetInt("Money", 0), 0);
 }
 
 TEST_F(PhoneTest, TwoNotificationsASecondApartEachEndTheirOwnWay) {

@@ -57,8 +57,7 @@ TEST_F(RiderRagdollTest, ACrashThrowsHimWithTheBikesMomentumAndHeStandsUpWhereTh
     bike->rb->SetKinematic(false);  // parked until now
     bike->rb->SetVelocity(heading * crashSpeed);
     Frames(1);
-    if (!rider->isRagdolled()) rider->ActiveRagdollOnColision();
-    ASSERT_TRUE(rider->isRagdolled());
+    ASSERT_TRUE(rider->isRagdolled()) << "the bike's crash check never threw him";
     EXPECT_FALSE(rider->inMoto);
     EXPECT_FALSE(bike->inMoto);
     EXPECT_EQ(hub->motoController.get(), nullptr);

@@ -45,7 +45,7 @@ void ForReceivers(Collider& c, Fn&& fn) {
     for (GameObject* g : objects) {
         const std::size_t count = g->components().size();
         for (std::size_t i = 0; i < count && i < g->components().size(); ++i) {
-            auto* b = dynamic_cast<Behaviour*>(g->components()[i].get());
+            auto* b = g->components()[i]->As<Behaviour>();
             if (b && b->isActiveAndEnabled()) fn(*b);
             if (!c.alive()) return;
         }

@@ -27,6 +27,20 @@ btVector3 PointVelocity(const btRigidBody* b, const btVector3& p) {
 
 } // namespace
 
+void WorldState::WakeForWheelInputs() {
+    // Only a change between steps wakes a body: code that writes the same torque every frame, or sets a
+    // brake and takes it back within the frame, leaves a parked car asleep.
+    for (auto& wp : wheels_) {
+        WheelState& w = *wp;
+        const WheelCollider& c = *w.wheel;
+        if (c.motorTorque() == w.motorTorque && c.brakeTorque() == w.brakeTorque && c.steerAngle() == w.steerAngle) continue;
+        w.motorTorque = c.motorTorque();
+        w.brakeTorque = c.brakeTorque();
+        w.steerAngle = c.steerAngle();
+        if (w.body) Wake(*w.body);
+    }
+}
+
 void WorldState::UpdateWheels(float h) {
     for (auto& bp : bodies_) {
         BodyState& b = *bp;

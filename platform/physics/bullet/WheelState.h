@@ -23,6 +23,8 @@ struct WheelState {
     float spin = 0;             // angle, rad
     float suspensionLength = 0; // hard point to wheel centre
     bool grounded = false;
+    // Torques and steering as the last step saw them: a change wakes the body at the next step.
+    float motorTorque = 0, brakeTorque = 0, steerAngle = 0;
     WheelHit hit;
     Ref<Collider> ground;
 };

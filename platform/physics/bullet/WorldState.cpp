@@ -227,7 +227,7 @@ BodyState* WorldState::NearestBody(const GameObject& g) const {
     for (const Transform* t = &g.transform(); t; t = t->parent()) {
         const GameObject& o = t->gameObject();
         for (const auto& comp : o.components())
-            if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->alive() && rb->state_) return rb->state_;
+            if (auto* rb = comp->As<RigidBody>(); rb && rb->alive() && rb->state_) return rb->state_;
     }
     return nullptr;
 }

@@ -122,6 +122,7 @@ private:
     void UpdateWheels(float h);
     void UpdateWheel(WheelState& w, float h);
     void RefreshWheelFrames();
+    void WakeForWheelInputs();
     void WriteBack();
 
     btDefaultCollisionConfiguration config_;

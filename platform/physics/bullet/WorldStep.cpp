@@ -16,6 +16,7 @@ void WorldState::Step(float dt) {
     SyncObjects();
     SyncBodies();
     Flush();
+    WakeForWheelInputs();
     RefreshWheelFrames();
     PrepareVelocities(dt);
     const float h = dt / PhysicsWorld::kSubSteps;

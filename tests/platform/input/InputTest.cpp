@@ -154,20 +154,22 @@ struct AxisFrames : InputFrames {
 };
 
 TEST_F(AxisFrames, RawAxesFollowTheKeysAndSmoothedOnesGlide) {
+    // Frames of 0.1 s here: the key axes reach full in 0.1 s and fall back to zero in 33 ms, so a
+    // released key stops feeding the bike's throttle within a few frames.
     Input::InjectKey(KeyCode::D, true);
     EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 1);
-    Frames(2);  // the first frame has no elapsed time yet
-    EXPECT_NEAR(Input::GetAxis("Horizontal"), 0.3f, 1e-4f) << "3 per second after one 0.1 s step";
-    Frames(10);
-    EXPECT_EQ(Input::GetAxis("Horizontal"), 1) << "held at the end";
+    Frames(1);  // the first frame has no elapsed time yet
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0);
+    Frames(1);
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 1) << "full within a tenth of a second";
     Input::InjectKey(KeyCode::D, false);
     Input::InjectKey(KeyCode::LeftArrow, true);
     EXPECT_EQ(Input::GetAxisRaw("Horizontal"), -1);
     Frames(1);
-    EXPECT_NEAR(Input::GetAxis("Horizontal"), -0.3f, 1e-4f) << "a reversal snaps through zero";
+    EXPECT_EQ(Input::GetAxis("Horizontal"), -1) << "a reversal snaps through zero";
     Input::InjectKey(KeyCode::LeftArrow, false);
     Frames(1);
-    EXPECT_NEAR(Input::GetAxis("Horizontal"), 0, 1e-4f) << "falls back at 3 per second, never past zero";
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0) << "back to zero at once, never past it";
     Input::InjectKey(KeyCode::W, true);
     Input::InjectKey(KeyCode::S, true);
     EXPECT_EQ(Input::GetAxisRaw("Vertical"), 0) << "opposite keys cancel";
