@@ -19,6 +19,8 @@
 #include "platform/render/PostProcessProfile.h"
 #include "platform/render/PostProcessVolume.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/services/AdNetwork.h"
+#include "platform/services/AdPanel.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -152,30 +154,21 @@ TEST(PauseMenu, TheMainMenuButtonFillsTheBarToAHundredPercentThenLandsInTheMainM
     EXPECT_EQ(lastFill, 1);
 }
 
-// Stands in for the advert layer: the restart advert "closes" at once and grants its reward.
-class InstantAdverts final : public Behaviour {
-public:
-    std::string_view typeName() const override { return "MonetizationManager"; }
-    std::vector<std::string> requested;
-    void ShowInterstitialAd(std::string type) {
-        requested.push_back(type);
-        if (type == "RestartScene") Cellphone::instance->ReloadScene();
-    }
-    void Reflect(Reflector& r) override { r.Op("ShowInterstitialAd", &InstantAdverts::ShowInterstitialAd); }
-};
-
 TEST(PhoneRestart, TheRestartAppLandsInAFreshGameAfterItsAdvert) {
     test::GameSession game;
-    // The scene's own advert layer, when it has one, makes way for the stand-in.
-    for (Component* c : game.scene().AllComponents(true))
-        if (c->typeName() == "MonetizationManager") game.scene().Destroy(*c);
-    game.Frames(1);
-    auto* adverts = game.scene().CreateGameObject("Adverts").AddComponent<InstantAdverts>();
+    AdNetworkSettings quick;
+    quick.latencySeconds = 0.2;
+    AdNetwork::Configure(quick);
+    game.Seconds(1);  // the advert network is ready
     GameObject* oldBike = GameManager::instance->spawnedBike();
     game.Tap("TouchControls/PhoneButton");
     game.Seconds(1.5);
     game.Tap("PhoneCanvas/PhoneDock/Phone/Screen/Home/AppReiniciar");
-    ASSERT_EQ(adverts->requested, std::vector<std::string>{"RestartScene"});
+    game.Seconds(0.3);
+    ASSERT_TRUE(AdPanel::anyOpen()) << "the restart is paid for with an interstitial";
+    EXPECT_EQ(GameManager::instance->spawnedBike(), oldBike);
+    game.Tap("InterstitialAd/Card/Close");
+    game.Seconds(0.25);
     EXPECT_TRUE(game.Widget("PauseCanvas/LoadingScreen").activeSelf());
     const Ref<Text> percent = game.Widget("PauseCanvas/LoadingScreen/LoadingPercent").GetComponent<Text>();
     bool sawPart = false;
