@@ -114,12 +114,15 @@ async function ride(b, label) {
   check(onWheel >= 1.0 * kFps, `${label}: the front wheel stays up for a second at least (${(onWheel / kFps).toFixed(1)} s)`);
   await p.up(1);
   if (throttleHeld) await p.up(3);
+  await p.until(p.frame / kFps + 1.0);
+  check((await p.read('ThirdPersonController.inMoto')) === true, `${label}: the rider lands the wheelie still on the bike`);
+  // Then brakes to a stop.
+  await p.down(3, await p.widget('MobileController.backward'));
   await p.until(kUntil - 0.5);
   // The script ends within these frames, and with it the frame loop: nothing to wait for but its last line.
   await b.eval(`wcAdvance(${kFps}), 0`);
   await b.waitForConsole(/wheelie-city: ended \(0\)/, 30000);
   const paid = await p.screenshot(`${label}-paid.png`);
-  check((await p.read('ThirdPersonController.inMoto')) === true, `${label}: the rider lands the wheelie still on the bike`);
   const trace = (await b.eval(`FS.readFile('/tmp/trace.jsonl', { encoding: 'utf8' })`)).trim().split('\n');
   return { trace, before, riding, paid, throttle, stick };
 }
