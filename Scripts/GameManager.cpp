@@ -91,6 +91,8 @@ void GameManager::BuyDrone() {
 
 void GameManager::BuyedDrone() {
     Store::Current().SetInt("HasDrone", 1);
+    // The offer that sold the drone goes, or it would stay over the drone view it opened.
+    if (GameObject* offer = buyDrone.get()) offer->SetActive(false);
     inDrone = false;
     ToggleDrone();
 }
