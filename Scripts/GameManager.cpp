@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-#include "Scripts/AdvertRequest.h"
+#include "Scripts/MonetizationManager.h"
+#include "Scripts/MotoCustonsRef.h"
 #include "Scripts/SceneLoadScreen.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
@@ -25,6 +26,7 @@ void GameManager::Reflect(Reflector& r) {
     r.Field("spawnRot", spawnRot);
     r.Field("postProcessingVolume", postProcessingVolume);
     r.Field("menuPause", menuPause);
+    r.Field("hideForDrone", hideForDrone);
     r.Op("SpawnNewBike", &GameManager::SpawnNewBike);
     r.Op("ToggleMenuPause", &GameManager::ToggleMenuPause);
     r.Op("ToggleConfigMenu", &GameManager::ToggleConfigMenu);
@@ -59,6 +61,11 @@ void GameManager::SpawnNewBike() {
     // point is a point on the ground.
     const Vec3 rideHeight = original->transform().localPosition();
     spawned = &gameObject().scene().Instantiate(*original, spawnPos + rotation * rideHeight, rotation);
+    // The bike looks as the player left it in the garage.
+    if (MotoCustonsRef* custom = spawned->GetComponent<MotoCustonsRef>()) {
+        custom->indexBike = index;
+        custom->LoadModifications();
+    }
 }
 
 void GameManager::FlipMenuBool(const char* parameter) {
@@ -73,7 +80,9 @@ void GameManager::ToggleConfigMenu() { FlipMenuBool("FullRed"); }
 
 void GameManager::ToMainMenu() { StartCoroutine(LoadSceneBehindLoadingScreen(loadingScreen, "MainMenu")); }
 
-void GameManager::BuyDrone() { RequestInterstitialAd(gameObject().scene(), "BuyDrone"); }
+void GameManager::BuyDrone() {
+    if (MonetizationManager* adverts = MonetizationManager::instance.get()) adverts->ShowInterstitialAd("BuyDrone");
+}
 
 void GameManager::BuyedDrone() {
     Store::Current().SetInt("HasDrone", 1);

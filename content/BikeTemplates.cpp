@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "Scripts/MotoCustonsRef.h"
 #include "Scripts/MotoPhysic/MotoController.h"
 #include "Scripts/MotoPhysic/MotoSound.h"
 #include "Scripts/MotoPhysic/MotoSuspensionManager.h"
@@ -133,6 +134,7 @@ BoxCollider& Box(GameObject& g, const Json& j, const std::string& where, const R
 void BuildParts(GameObject& root, const Json& parts, const BikeMaterials& materials, const Reader& in) {
     // Each group shows one of its variants; the garage switches them and paints what is shown.
     GameObject& all = Child(root, "Parts", Vec3::zero(), 0);
+    auto* custom = root.AddComponent<MotoCustonsRef>();
     if (!parts.is_array()) in.Fail("parts", "must be a list of part groups");
     for (const Json& group : parts) {
         const std::string name = in.Get<std::string>(group, "PartName", "parts");
@@ -140,10 +142,13 @@ void BuildParts(GameObject& root, const Json& parts, const BikeMaterials& materi
         if (!variants.is_array() || variants.size() < 2 || variants.size() > 4)
             in.Fail("parts/" + name, "a part group has two to four variants");
         GameObject& holder = Child(all, name, Vec3::zero(), 0);
+        Parts& record = custom->modifications.emplace_back();
+        record.PartName = name;
         for (std::size_t i = 0; i < variants.size(); ++i) {
             GameObject& variant = Child(holder, name + "_" + std::to_string(i), Vec3::zero(), 0);
             BuildBikeShapes(variant.transform(), variants[i], materials, in.file);
             if (i != 0) variant.SetActive(false);
+            record.parts.push_back(&variant);
         }
     }
 }

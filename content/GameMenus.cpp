@@ -70,6 +70,9 @@ void BuildPhone(Scene& scene) {
     GameObject& blip = scene.CreateGameObject("DeliveryBlip");
     blip.SetActive(false);
     cellphone->blipIfoo = &blip;
+    // The phone, open or peeking, makes way for the drone view.
+    if (auto* manager = scene.FindObjectOfType<GameManager>(true))
+        if (Transform* panel = cellphone->cellObj.get()) manager->hideForDrone.emplace_back(&panel->gameObject());
 
     // The balance read-out sits on the touch overlay, under the menu buttons.
     GameObject* balance = scene.Find(kOverlayBalance);

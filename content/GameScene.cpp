@@ -5,6 +5,7 @@
 
 #include "Scripts/MotoPhysic/BikeCamera.h"
 #include "Scripts/TPS/ThirdPersonController.h"
+#include "content/AdvertLayer.h"
 #include "content/Assets.h"
 #include "content/CarTemplate.h"
 #include "content/City.h"
@@ -41,6 +42,7 @@ void BuildGame(SceneBuilder& b) {
         spawn.transform().SetPosition(Read<Vec3>(data, "spawnPoint", "position"));
         spawn.transform().SetEulerAngles(Read<Vec3>(data, "spawnPoint", "eulerAngles"));
         *rig = BuildGameplayRig(s);
+        BuildAdvertLayer(s);
     });
     // The game-scene manager spawns the chosen bike at the spawn point when the scene starts.
     b.Step([](Scene& s) { BuildGameManager(s); });

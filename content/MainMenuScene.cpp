@@ -1,14 +1,102 @@
-// The garage: where the game starts. Its menus arrive with the garage screens.
+// The garage: where the game starts. The room with its stand, one display copy of every catalogue
+// bike (the designer's first shown, the rest hidden), the garage's screens and the advert layer.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Scripts/AppServicesInit.h"
+#include "content/AdvertLayer.h"
+#include "content/Assets.h"
+#include "content/BikeCatalogue.h"
+#include "content/GarageMenus.h"
+#include "content/GarageRoom.h"
+#include "content/ServiceSettingsFile.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/DataFile.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/services/ServiceSettings.h"
 
 namespace wc {
 namespace {
 
+constexpr const char* kCatalogueFile = "bikes/catalogue.json";
+constexpr const char* kRoomFile = "scenes/main_menu.json";
+
+struct Garage {
+    GarageRoom room;
+    std::vector<GameObject*> bikes;
+    std::vector<ShopEntry> shop;
+};
+
+std::vector<ShopEntry> ReadShop() {
+    const Json data = LoadAsset(kCatalogueFile);
+    const auto& links = ServiceSettings::Current().links;
+    std::vector<ShopEntry> shop;
+    for (const Json& entry : data.at("bikes")) {
+        const std::string where = std::string(kCatalogueFile) + ": " + entry.value("template", std::string("?")) + ": ";
+        ShopEntry e;
+        if (entry.contains("value")) {
+            if (!entry["value"].is_number_integer() || entry["value"].get<long long>() < 0 ||
+                entry["value"].get<long long>() > 2147483647LL)
+                throw DataError(where + "value: expected a price in whole reais, got " + entry["value"].dump());
+            e.value = entry["value"].get<int>();
+        }
+        if (entry.contains("isAd")) {
+            if (!entry["isAd"].is_boolean()) throw DataError(where + "isAd: expected true or false, got " + entry["isAd"].dump());
+            e.isAd = entry["isAd"].get<bool>();
+        }
+        if (entry.contains("link")) {
+            if (!entry["link"].is_string()) throw DataError(where + "link: expected a link name, got " + entry["link"].dump());
+            const auto it = links.find(entry["link"].get<std::string>());
+            if (it == links.end())
+                throw DataError(where + "link: no link \"" + entry["link"].get<std::string>() +
+                                "\" in settings/services.json");
+            e.url = it->second;
+        }
+        shop.push_back(e);
+    }
+    return shop;
+}
+
+// A bike on show stands still: its bodies hold their pose and nothing of it rides, sounds or springs.
+GameObject& DisplayBike(Scene& s, const std::string& name, Vec3 at, Quat rotation) {
+    GameObject& bike = SpawnBike(s, name, at, rotation);
+    for (RigidBody* rb : bike.GetComponentsInChildren<RigidBody>(true)) rb->SetKinematic(true);
+    for (Behaviour* b : bike.GetComponentsInChildren<Behaviour>(true))
+        if (b->typeName() == "MotoController" || b->typeName() == "MotoSound" || b->typeName() == "MotoSuspensionManager")
+            b->SetEnabled(false);
+    return bike;
+}
+
 void BuildMainMenu(SceneBuilder& b) {
-    b.Step([](Scene& s) {
-        s.CreateGameObject("Main Camera");
-        s.CreateGameObject("Canvas");
+    auto garage = std::make_shared<Garage>();
+    b.Step([garage](Scene& s) {
+        LoadServiceSettings();
+        garage->room = BuildGarageRoom(s);
+        garage->shop = ReadShop();
+    });
+    // One bike a step, so a loading bar moves while they are made.
+    const std::size_t count = BikeTemplateNames().size();
+    for (std::size_t i = 0; i < count; ++i)
+        b.Step([garage, i](Scene& s) {
+            const Json data = LoadAsset(kRoomFile);
+            Vec3 at;
+            Vec3 euler;
+            std::string error;
+            if (!FieldFromJson(FieldRef{&at, &FieldTypeOf<Vec3>()}, data.at("bike").at("position"), nullptr, error) ||
+                !FieldFromJson(FieldRef{&euler, &FieldTypeOf<Vec3>()}, data.at("bike").at("eulerAngles"), nullptr, error))
+                throw DataError(std::string(kRoomFile) + ": bike: " + error);
+            GameObject& bike = DisplayBike(s, BikeTemplateNames()[i], at, Quat::Euler(euler));
+            // The scene shows only the designer's first bike at load; the menu takes it from there.
+            if (i != 0) bike.SetActive(false);
+            garage->bikes.push_back(&bike);
+        });
+    b.Step([garage](Scene& s) {
+        BuildGarageMenus(s, *garage->room.camera, garage->bikes, garage->shop);
+        BuildAdvertLayer(s);
+        s.CreateGameObject("AppServices").AddComponent<AppServicesInit>();
     });
 }
 

@@ -2,6 +2,7 @@
 // every fourth fall, until the advert's reward) and stands up where the hips came to rest.
 #include <cmath>
 
+#include "Scripts/MonetizationManager.h"
 #include "Scripts/MotoPhysic/BikeCamera.h"
 #include "Scripts/MotoPhysic/MobileController.h"
 #include "Scripts/MotoPhysic/MotoController.h"
@@ -23,9 +24,6 @@ namespace wc {
 namespace {
 constexpr float kFallTime = 3;
 constexpr int kFallsPerAdvert = 4;
-// The fourth fall waits for the advert's reward. Past the advert's 15 s load time-out and a moment to
-// close it, the rider gets up on his own rather than lie there for the rest of the game.
-constexpr float kAdvertWaitLimit = 20;
 constexpr const char* kRagdolledReward = "Ragdolled";
 // Standing up, the feet go on the ground under the hips, looked for this far down from them.
 constexpr float kStandProbeLength = 2.5f;
@@ -44,18 +42,6 @@ void ShowIndicator(MobileController* hub, bool visible) {
     if (hub && hub->ragdolled) hub->ragdolled->SetActive(visible);
 }
 
-// The advert layer is reached by name, so scenes without one (the test track) still build and run.
-bool RequestRagdolledAdvert(Scene& scene) {
-    for (Component* c : scene.AllComponents(false)) {
-        if (c->typeName() != "MonetizationManager") continue;
-        Operation storage;
-        if (const Operation* show = FindOperation(*c, "ShowInterstitialAd", storage)) {
-            show->invoke(Json::array({kRagdolledReward}));
-            return true;
-        }
-    }
-    return false;
-}
 } // namespace
 
 void ThirdPersonController::ActiveRagdollOnColision() {
@@ -131,21 +117,18 @@ void ThirdPersonController::DisableRagdoll() {
 Coroutine ThirdPersonController::RagdollTimer() {
     ShowIndicator(mobileController.get(), true);
     ragdolledTimes += 1;
-    const int fall = ++fallSerial_;
     co_await WaitForSeconds(kFallTime);
-    bool waitForAdvert = false;
-    if (ragdolledTimes == kFallsPerAdvert) {
+    // Every fourth fall he gets up with the advert's reward; the advert layer stands him up itself
+    // when no advert can be had. A scene without one (the test track) has no advert to wait for.
+    MonetizationManager* adverts = MonetizationManager::instance.get();
+    if (ragdolledTimes == kFallsPerAdvert && adverts) {
         ragdolledTimes = 0;
-        if (!RequestRagdolledAdvert(gameObject().scene()))
-            Log::Warning("Sem gerenciador de anúncios: o piloto levanta sozinho em instantes.");
-        waitForAdvert = true;
+        adverts->ShowInterstitialAd(kRagdolledReward);
     } else {
+        if (ragdolledTimes == kFallsPerAdvert) ragdolledTimes = 0;
         DisableRagdoll();
     }
     ShowIndicator(mobileController.get(), false);
-    if (!waitForAdvert) co_return;
-    co_await WaitForSeconds(kAdvertWaitLimit);
-    if (ragdolled && fallSerial_ == fall) DisableRagdoll();
 }
 
 } // namespace wc

@@ -16,6 +16,14 @@ Coroutine::~Coroutine() {
     if (handle_) handle_.destroy();
 }
 
+void Coroutine::Resume(Handle h) {
+    h.resume();
+    while (h.done() && h.promise().parent) {
+        h = h.promise().parent;
+        h.resume();
+    }
+}
+
 void WaitAwaitable::await_suspend(Coroutine::Handle h) {
     wait.sinceFrame = Time::frameCount();
     h.promise().wait = std::move(wait);

@@ -7,11 +7,25 @@
 //       co_await WaitUntil([this] { return !blocked; });
 //       co_await Slide();              // another sequence, run to its end as part of this one
 //   }
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
+
+// The browser build's library still keeps coroutines in std::experimental.
+#if __has_include(<coroutine>)
+#include <coroutine>
+namespace wc::co {
+using std::coroutine_handle;
+using std::suspend_always;
+} // namespace wc::co
+#else
+#include <experimental/coroutine>
+namespace wc::co {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+} // namespace wc::co
+#endif
 
 namespace wc {
 
@@ -28,27 +42,18 @@ class Coroutine {
 public:
     struct promise_type {
         Wait wait;
-        std::coroutine_handle<promise_type> child;
-        std::coroutine_handle<promise_type> parent;
+        co::coroutine_handle<promise_type> child;
+        co::coroutine_handle<promise_type> parent;
         std::exception_ptr error;
 
-        Coroutine get_return_object() { return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        auto final_suspend() noexcept {
-            struct ToParent {
-                bool await_ready() noexcept { return false; }
-                std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
-                    if (auto p = h.promise().parent) return p;
-                    return std::noop_coroutine();
-                }
-                void await_resume() noexcept {}
-            };
-            return ToParent{};
-        }
+        Coroutine get_return_object() { return Coroutine(co::coroutine_handle<promise_type>::from_promise(*this)); }
+        co::suspend_always initial_suspend() noexcept { return {}; }
+        // An ended sequence stops; Resume() carries on with the one that awaited it.
+        co::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Coroutine() = default;
     explicit Coroutine(Handle h) : handle_(h) {}
@@ -59,6 +64,9 @@ public:
     ~Coroutine();
 
     bool done() const { return !handle_ || handle_.done(); }
+    // Resumes a waiting sequence; when it ends, the sequence that awaited it goes on, and so on outwards.
+    // (Handing over by returned handles would need tail calls, which not every phone's browser has.)
+    static void Resume(Handle h);
     Handle handle() const { return handle_; }
 
     // Awaiting a sequence runs it inside the awaiting one, its first step at once.
@@ -66,11 +74,13 @@ public:
         struct Awaiter {
             Handle child;
             bool await_ready() const noexcept { return !child || child.done(); }
-            std::coroutine_handle<> await_suspend(Handle parent) noexcept {
+            // False when the child ends in its first step: the awaiting sequence goes straight on.
+            bool await_suspend(Handle parent) noexcept {
                 child.promise().parent = parent;
                 parent.promise().child = child;
                 parent.promise().wait = Wait{};
-                return child;
+                child.resume();
+                return !child.done();
             }
             void await_resume() {
                 if (!child) return;

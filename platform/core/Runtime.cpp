@@ -8,6 +8,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/services/ServiceQueue.h"
 
 namespace wc {
 namespace {
@@ -68,7 +69,7 @@ CoroutineHandle Runtime::Start(Behaviour& owner, Coroutine sequence) {
     Coroutine::Handle h = sequence.handle();
     // Listed before its first step runs, so that the step can stop it (or its owner's other sequences).
     S().tasks.push_back(Task{id, Ref<Behaviour>(&owner), std::move(sequence)});
-    h.resume();
+    Coroutine::Resume(h);
     auto it = std::find_if(S().tasks.begin(), S().tasks.end(), [&](const Task& t) { return t.id == id; });
     if (it == S().tasks.end()) return {};
     if (it->root.done() || it->cancelled) {
@@ -105,7 +106,7 @@ void Runtime::ResumeReady(bool endOfFrame) {
         if (!WaitIsOver(inner.promise().wait, endOfFrame)) continue;
         inner.promise().wait = Wait{};
         std::uint64_t id = task->id;
-        inner.resume();
+        Coroutine::Resume(inner);
         // Resuming may start or stop other sequences: find this one again.
         auto it = std::find_if(S().tasks.begin(), S().tasks.end(), [&](const Task& t) { return t.id == id; });
         if (it != S().tasks.end()) {
@@ -122,6 +123,7 @@ void Runtime::Reset() {
     S().tasks.clear();
     S().accumulator = 0;
     SceneManager::UnloadAll();
+    ServiceQueue::Reset();
     Time::state() = Time::State{};
 }
 
@@ -133,6 +135,8 @@ void Runtime::Frame(double unscaledDt) {
     t.time += unscaledDt * t.timeScale;
     t.unscaledTime += unscaledDt;
     DeviceClock::Advance(unscaledDt);
+    // The device services' answers (adverts, review, checks) come in before anything of the frame runs.
+    ServiceQueue::RunDue(t.unscaledTime);
 
     Scene* scene = SceneManager::activeScene();
     if (scene) {

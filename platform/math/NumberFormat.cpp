@@ -1,6 +1,8 @@
 #include "platform/math/NumberFormat.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <system_error>
 
 namespace wc {
@@ -11,12 +13,41 @@ constexpr int kGeneralDigits = 7;
 // Enough for any float in fixed notation with the widest precision we accept.
 constexpr int kMaxFixedDecimals = 60;
 
+#if defined(__cpp_lib_to_chars)
 std::string ToChars(float value, std::chars_format format, int precision) {
     char buffer[128] = {};
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
     if (ec != std::errc()) return "?";
     return std::string(buffer, end);
 }
+
+std::string Shortest(float value) {
+    char buffer[64] = {};
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (ec != std::errc()) return "?";
+    return std::string(buffer, end);
+}
+#else
+// The browser build's library formats no floats with to_chars; printf rounds the same way (exactly, in the
+// C locale the game never leaves).
+std::string ToChars(float value, std::chars_format format, int precision) {
+    char buffer[128] = {};
+    const int n = std::snprintf(buffer, sizeof buffer, format == std::chars_format::fixed ? "%.*f" : "%.*g", precision,
+                                static_cast<double>(value));
+    if (n < 0 || n >= static_cast<int>(sizeof buffer)) return "?";
+    return std::string(buffer, static_cast<std::size_t>(n));
+}
+
+// The fewest significant digits that read back as the same float.
+std::string Shortest(float value) {
+    char buffer[64] = {};
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(buffer, nullptr) == value) break;
+    }
+    return buffer;
+}
+#endif
 
 bool OnlyZeroDigits(const std::string& text) {
     for (const char c : text)
@@ -59,11 +90,6 @@ std::string FormatGeneral(float value, const NumberLocale& loc) {
     return text;
 }
 
-std::string FormatShortest(float value) {
-    char buffer[64] = {};
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    if (ec != std::errc()) return "?";
-    return std::string(buffer, end);
-}
+std::string FormatShortest(float value) { return Shortest(value); }
 
 }  // namespace wc

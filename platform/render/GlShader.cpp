@@ -1,6 +1,6 @@
 #include "platform/render/GlShader.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/Gl.h"
 #include <stdexcept>
 #include <string>
 
@@ -9,9 +9,10 @@ namespace {
 
 GLuint Compile(std::string_view name, GLenum stage, std::string_view source) {
     const GLuint s = glCreateShader(stage);
-    const char* text = source.data();
-    const GLint length = static_cast<GLint>(source.size());
-    glShaderSource(s, 1, &text, &length);
+    // The sources are written once; the prelude names the dialect (GLSL 3.30 or GLSL ES 3.00).
+    const char* texts[] = {kGlslPrelude, source.data()};
+    const GLint lengths[] = {-1, static_cast<GLint>(source.size())};
+    glShaderSource(s, 2, texts, lengths);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

@@ -1,6 +1,6 @@
 #include "platform/render/GlTarget.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/Gl.h"
 #include <stdexcept>
 #include <string>
 

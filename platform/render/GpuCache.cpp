@@ -1,7 +1,7 @@
 #include "platform/render/GpuCache.h"
 
 #include <algorithm>
-#include <epoxy/gl.h>
+#include "platform/render/Gl.h"
 #include <string>
 #include <vector>
 
@@ -87,7 +87,7 @@ unsigned GpuCache::Upload(const Texture& texture) {
         const std::string renderer = name ? name : "";
         const bool software = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
                               renderer.find("SwiftShader") != std::string::npos;
-        if (!software && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
+        if (!software && GlHasExtension("GL_EXT_texture_filter_anisotropic"))
             glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy_);
     }
     // Roads seen at a grazing angle stay sharp without shimmering.

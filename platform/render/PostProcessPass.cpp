@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <epoxy/gl.h>
+#include "platform/render/Gl.h"
 
 #include "platform/render/Camera.h"
 #include "platform/render/GlShader.h"

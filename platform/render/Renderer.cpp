@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <epoxy/gl.h>
+#include "platform/render/Gl.h"
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>
@@ -303,11 +303,16 @@ RgbImage Renderer::ReadFrame() const {
     if (!f.fbo()) return img;
     img.width = f.width();
     img.height = f.height();
-    img.pixels.resize(static_cast<std::size_t>(img.width) * img.height * 3);
+    // RGBA is the read-back every GL and GLES offers; the picture keeps RGB.
+    const std::size_t count = static_cast<std::size_t>(img.width) * img.height;
+    std::vector<unsigned char> rgba(count * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, f.fbo());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, img.width, img.height, GL_RGB, GL_UNSIGNED_BYTE, img.pixels.data());
+    glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    img.pixels.resize(count * 3);
+    for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t c = 0; c < 3; ++c) img.pixels[i * 3 + c] = rgba[i * 4 + c];
     return img;
 }
 

@@ -2,7 +2,7 @@
 
 namespace wc::shaders {
 
-const char* const kLitVertex = R"(#version 330 core
+const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -29,7 +29,7 @@ void main() {
 }
 )";
 
-const char* const kLitFragment = R"(#version 330 core
+const char* const kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -110,18 +110,18 @@ void main() {
 }
 )";
 
-const char* const kShadowVertex = R"(#version 330 core
+const char* const kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uModel;
 uniform mat4 uLightVP;
 void main() { gl_Position = uLightVP * uModel * vec4(aPosition, 1.0); }
 )";
 
-const char* const kShadowFragment = R"(#version 330 core
+const char* const kShadowFragment = R"(
 void main() {}
 )";
 
-const char* const kFullscreenVertex = R"(#version 330 core
+const char* const kFullscreenVertex = R"(
 out vec2 vUv;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
@@ -130,7 +130,7 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = R"(#version 330 core
+const char* const kSkyFragment = R"(
 in vec2 vUv;
 out vec4 oColor;
 uniform mat4 uInvViewProj;
@@ -149,7 +149,7 @@ void main() {
 }
 )";
 
-const char* const kAmbientOcclusionFragment = R"(#version 330 core
+const char* const kAmbientOcclusionFragment = R"(
 in vec2 vUv;
 out vec4 oColor;
 uniform sampler2D uDepth;
@@ -182,7 +182,7 @@ void main() {
 }
 )";
 
-const char* const kBlurFragment = R"(#version 330 core
+const char* const kBlurFragment = R"(
 in vec2 vUv;
 out vec4 oColor;
 uniform sampler2D uSource;
@@ -195,7 +195,7 @@ void main() {
 }
 )";
 
-const char* const kBrightFragment = R"(#version 330 core
+const char* const kBrightFragment = R"(
 in vec2 vUv;
 out vec4 oColor;
 uniform sampler2D uSource;
@@ -208,7 +208,7 @@ void main() {
 }
 )";
 
-const char* const kCompositeFragment = R"(#version 330 core
+const char* const kCompositeFragment = R"(
 in vec2 vUv;
 out vec4 oColor;
 uniform sampler2D uScene;

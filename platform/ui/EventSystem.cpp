@@ -183,7 +183,8 @@ void EventSystem::RouteTouches() {
     }
     // A finger that vanished without lifting (input reset) lets go of its widget.
     std::vector<int> gone;
-    for (const auto& [id, c] : captures_) {
+    for (const auto& capture : captures_) {
+        const int id = capture.first;
         if (id < 0) continue;
         const bool present = std::any_of(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == id; });
         if (!present) gone.push_back(id);

@@ -14,15 +14,11 @@
 #include "platform/core/Log.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ScreenCapture.h"
-#include "platform/ui/CanvasRenderer.h"
 #include "platform/window/DebugInspector.h"
 #include "platform/window/ImGuiPainter.h"
 #include "platform/window/Screen.h"
 #include "platform/window/SdlInput.h"
-
-#ifndef WC_FONT_DIR
-#define WC_FONT_DIR "/usr/share/fonts/truetype/dejavu"
-#endif
+#include "platform/window/UiFrame.h"
 
 namespace wc {
 namespace {
@@ -30,34 +26,6 @@ namespace {
 Window*& Current() {
     static Window* w = nullptr;
     return w;
-}
-
-// Glyphs baked for the UI: Latin with its accents (ç, ã, ú, º), punctuation, arrows and the symbols the
-// buttons use (◀ ▶ ▼ ⚙).
-const ImWchar kGlyphs[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x2027, 0x20AC, 0x20AC, 0x2190, 0x21FF, 0x25A0, 0x25FF, 0x2600, 0x26FF, 0};
-// UI text is drawn from two bakes of the font, picked by size, so it stays sharp small and large.
-constexpr float kSmallBake = 26;
-constexpr float kLargeBake = 64;
-constexpr float kInspectorFont = 16;
-
-ImFont* AddFont(const std::string& file, float size) {
-    ImGuiIO& io = ImGui::GetIO();
-    ImFontConfig cfg;
-    cfg.OversampleH = 2;
-    cfg.OversampleV = 1;
-    ImFont* f = io.Fonts->AddFontFromFileTTF(file.c_str(), size, &cfg, kGlyphs);
-    if (!f) Log::Warning("font " + file + " is missing: UI text falls back to the built-in font without accents");
-    return f;
-}
-
-// A line across the top of the screen, over the game's own UI, for what the player must know now.
-void DrawNotice(const std::string& text, float screenWidth) {
-    ImDrawList& draw = *ImGui::GetForegroundDrawList();
-    ImFont* font = ImGui::GetFont();
-    const float size = kInspectorFont * 1.25f;
-    const ImVec2 extent = font->CalcTextSizeA(size, screenWidth - 24, screenWidth - 24, text.c_str());
-    draw.AddRectFilled(ImVec2(0, 0), ImVec2(screenWidth, extent.y + 16), IM_COL32(150, 20, 20, 230));
-    draw.AddText(font, size, ImVec2(12, 8), IM_COL32(255, 255, 255, 255), text.c_str(), nullptr, screenWidth - 24);
 }
 
 } // namespace
@@ -136,14 +104,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     ImGui::StyleColorsDark();
-    const std::string dir = WC_FONT_DIR;
-    // The first font added is ImGui's default: the inspector's.
-    AddFont(dir + "/DejaVuSans.ttf", kInspectorFont);
-    d.fonts.regularSmall = AddFont(dir + "/DejaVuSans.ttf", kSmallBake);
-    d.fonts.regularLarge = AddFont(dir + "/DejaVuSans.ttf", kLargeBake);
-    d.fonts.boldSmall = AddFont(dir + "/DejaVuSans-Bold.ttf", kSmallBake);
-    d.fonts.boldLarge = AddFont(dir + "/DejaVuSans-Bold.ttf", kLargeBake);
-    if (io.Fonts->Fonts.empty()) io.Fonts->AddFontDefault();
+    d.fonts = BakeUiFonts();
     // ImGui's own GL backend (built into the library, with its own function loader) draws the lists.
     ImGui_ImplSDL2_InitForOpenGL(d.window, d.gl);
     ImGui_ImplOpenGL3_Init("#version 330 core");
@@ -207,23 +168,8 @@ void Window::Render(Scene* scene) {
     // Read from the game's input, so a script or a recorded session opens the inspector too.
     if (Input::GetKeyDown(KeyCode::F1)) d.inspector.visible = !d.inspector.visible;
     d.UpdateSize();
-    d.renderer->Render(scene, d.width, d.height);
-
-    ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
-    ImGui::NewFrame();
-    const ImGuiIO& io = ImGui::GetIO();
-    if (scene) {
-        ImGuiPainter painter(*ImGui::GetBackgroundDrawList(), d.fonts, d.renderer->cache(), static_cast<float>(d.height),
-                             io.DisplayFramebufferScale.x, io.DisplayFramebufferScale.y);
-        CanvasRenderer::Paint(*scene, painter);
-    }
-    if (!d.notice.empty()) DrawNotice(d.notice, static_cast<float>(d.width));
-    d.inspector.Draw(scene);
-    ImGui::Render();
-    d.renderer->BindFrame();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    d.renderer->Present(d.width, d.height);
+    DrawUiFrame(*d.renderer, scene, d.fonts, d.inspector, d.notice, d.width, d.height);
     SDL_GL_SwapWindow(d.window);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include <stb/stb_image.h>
 
@@ -44,14 +45,18 @@ protected:
         Screen::SetSize(Screen::kHeadlessWidth, Screen::kHeadlessHeight);
     }
 
-    // Frames drawn as the windowed loop draws them, for `seconds` of play.
-    void Play(test::GameSession& game, double seconds) {
+    // Frames drawn as the windowed loop draws them, for `seconds` of play; `input` runs at the start of
+    // the first one, after the window's own events.
+    // Other test windows on the same display take the focus now and then, and a window that loses it lets
+    // go of every finger: a tap's lift comes without polling in between (`poll` false).
+    void Play(test::GameSession& game, double seconds, const std::function<void()>& input = {}, bool poll = true) {
         const int frames = std::max(1, static_cast<int>(seconds / test::GameSession::kFrame + 0.5));
         // Drawn inside the frame, before its end-of-frame sequences, as the windowed loop draws.
         Runtime::SetRenderer([this] { window_->Render(SceneManager::activeScene()); });
         for (int i = 0; i < frames; ++i) {
-            window_->PollEvents();
+            if (poll) window_->PollEvents();
             Input::BeginFrame();
+            if (i == 0 && input) input();
             Runtime::Frame(test::GameSession::kFrame);
             Input::EndFrame();
         }
@@ -61,10 +66,8 @@ protected:
     void Tap(test::GameSession& game, const std::string& path) {
         const ScreenRect r = game.Widget(path).GetComponent<UIRect>()->screenRect();
         const Vec2 centre{(r.min.x + r.max.x) / 2, (r.min.y + r.max.y) / 2};
-        Input::InjectTouch(3, TouchPhase::Began, centre);
-        Play(game, 0);
-        Input::InjectTouch(3, TouchPhase::Ended, centre);
-        Play(game, 0);
+        Play(game, 0, [&] { Input::InjectTouch(3, TouchPhase::Began, centre); });
+        Play(game, 0, [&] { Input::InjectTouch(3, TouchPhase::Ended, centre); }, false);
     }
     void Shot(const std::string& name) {
         const auto dir = std::filesystem::temp_directory_path() / "wheelie-city-render";

@@ -233,6 +233,7 @@ TEST(DroneView, WithTheDroneTimeStandsStillAndOnlyTheDroneControlsShow) {
     EXPECT_TRUE(hub.droneButtonsAd->activeSelf());
     EXPECT_TRUE(Effects(game).depthOfField()->active);
     EXPECT_FALSE(game.Widget("PauseCanvas/BuyDrone").activeSelf());
+    EXPECT_FALSE(game.Widget("PhoneCanvas/PhoneDock/Phone").activeSelf()) << "the phone makes way";
     const Vec3 parked = bike.transform().position();
     game.Seconds(5);
     EXPECT_EQ(bike.transform().position(), parked) << "the bike does not move while the game is frozen";
@@ -252,6 +253,7 @@ TEST(DroneView, WithTheDroneTimeStandsStillAndOnlyTheDroneControlsShow) {
     EXPECT_FALSE(hub.droneController->activeSelf());
     EXPECT_FALSE(Effects(game).depthOfField()->active);
     EXPECT_GT(game.Widget("TouchControls/Settings").GetComponent<Image>()->color.a, 0);
+    EXPECT_TRUE(game.Widget("PhoneCanvas/PhoneDock/Phone").activeSelf());
 }
 
 TEST(DroneView, ADroneFlownBeyondFiftyFiveMetresFromItsTargetClosesTheView) {
@@ -281,8 +283,10 @@ TEST(Hud, TheBalanceShowsTheMoneyALandedWheeliePaid) {
     game.Seconds(0.5);
     PressObject(hub.forward->gameObject(), true);
     game.Seconds(2.5);
+    // The clutch pops after 0.43 s and the front rises at about 45 degrees a second: a second and a
+    // quarter on the button makes a wheelie that pays a few reais.
     PressObject(hub.wheelie->gameObject(), true);
-    game.Seconds(0.8);
+    game.Seconds(1.25);
     PressObject(hub.wheelie->gameObject(), false);
     for (int i = 0; i < 360 && game.store().GetInt("Money", 0) == 0; ++i) game.Frames(1);
     const int paid = game.store().GetInt("Money", 0);

@@ -124,6 +124,27 @@ TEST_F(PhoneTest, ADeliveryPaysOnArrivalWithinTwoMetresAndDrawsTheNextTrip) {
     EXPECT_EQ(game.store().GetInt("Money", 0), money);
 }
 
+TEST_F(PhoneTest, TheArrivalZoneIsASphereAndASingleDestinationCompletesAtOnceForNothing) {
+    test::GameSession game;
+    const Vec3 rider = ThirdPersonController::instance->transform().position();
+    // Above the rider and beside him: 1.5 m away on the street, 2.1 m through the air.
+    phone().positions = {rider + Vec3{1.5f, 1.5f, 0}};
+    Open(game);
+    game.Tap(kHome + "/AppIfoo");
+    game.Tap(kIfoo + "/IfooStart/StartService");
+    game.Seconds(0.5);
+    EXPECT_EQ(game.store().GetInt("Money", 0), 0) << "not arrived while 2.1 m away";
+
+    // One destination where the rider already stands: each trip there completes at once and pays 0.
+    game.Tap(kIfoo + "/IfooEnd/EndService");
+    phone().positions = {ThirdPersonController::instance->transform().position()};
+    game.Tap(kIfoo + "/IfooStart/StartService");
+    EXPECT_EQ(phone().tripPay(), 0);
+    game.Frames(1);
+    EXPECT_EQ(Banner(game), "Entrega finalizada (R$" + MoneyText(0) + ")");
+    EXPECT_EQ(game.store().GetInt("Money", 0), 0);
+}
+
 TEST_F(PhoneTest, TwoNotificationsASecondApartEachEndTheirOwnWay) {
     test::GameSession game;
     Open(game);

@@ -1,5 +1,6 @@
-// Falls: the ridden bike's own crash check throws the rider off as a ragdoll with the bike's
-// momentum; he stands up after 3 s where the hips lie, and every fourth fall waits for the advert.
+// Falls: the crash call from the ridden bike throws the rider off as a ragdoll with the bike's
+// momentum; he stands up after 3 s where the hips lie, and every fourth fall waits for the advert
+// when the scene has one.
 #include <cmath>
 
 #include "Scripts/MotoPhysic/BikeCamera.h"
@@ -13,15 +14,32 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Graphic.h"
+#include "content/AdvertLayer.h"
+#include "platform/services/AdNetwork.h"
+#include "platform/services/AdPanel.h"
 #include "scenarios/RiderYard.h"
+#include "support/Thumb.h"
 
 namespace wc::test {
 namespace {
+
+AdNetworkSettings Network(double latency, float fill) {
+    AdNetworkSettings s;
+    s.latencySeconds = latency;
+    s.fillRate = fill;
+    return s;
+}
 
 class RiderRagdollTest : public RiderYard {
 protected:
     void SetUp() override { Build({.car = false, .wall = true}); }
     Transform& hips() { return *rider->riderAnimator()->GetBoneTransform(HumanBone::Hips); }
+    // The game scene's advert layer over a network that answers as given.
+    void Adverts(AdNetworkSettings network) {
+        BuildAdvertLayer(scene());
+        AdNetwork::Configure(network);
+        PlaySeconds(1);
+    }
 };
 
 TEST_F(RiderRagdollTest, ACrashThrowsHimWithTheBikesMomentumAndHeStandsUpWhereTheHipsLie) {
@@ -88,36 +106,45 @@ TEST_F(RiderRagdollTest, RidingIntoAWallThrowsHimOverIt) {
     EXPECT_GT(hips().position().z, bike->transform().position().z) << "he flies on past the stopped bike";
 }
 
-TEST_F(RiderRagdollTest, TheFourthFallWaitsForTheAdvertsReward) {
+TEST_F(RiderRagdollTest, TheFourthFallWaitsForTheAdvertThenStandsUpWhenItCloses) {
+    Adverts(Network(0.5, 1));
     for (int fall = 1; fall <= 4; ++fall) {
         rider->ActiveRagdollOnColision();
-        Seconds(3.2);
+        PlaySeconds(3.2);
         EXPECT_EQ(rider->isRagdolled(), fall == 4) << "fall " << fall;
-        if (fall < 4) {
-            EXPECT_EQ(rider->fallCount(), fall);
-        }
     }
     EXPECT_EQ(rider->fallCount(), 0) << "the count starts again after the advert";
     EXPECT_FALSE(hub->ragdolled->activeSelf());
-    Seconds(5);
-    EXPECT_TRUE(rider->isRagdolled()) << "still waiting for the reward";
-    // With no advert layer in the scene, the test plays the reward: "Ragdolled" stands him up.
-    rider->DisableRagdoll();
-    EXPECT_FALSE(rider->isRagdolled());
-    Seconds(1);
+    PlaySeconds(1);
+    ASSERT_TRUE(AdPanel::anyOpen()) << "the interstitial came in 0.5 s";
+    PlaySeconds(5);
+    EXPECT_TRUE(rider->isRagdolled()) << "still waiting for the advert to close";
+    Tap(*scene().Find("InterstitialAd/Card/Close"));
+    EXPECT_FALSE(AdPanel::anyOpen());
+    PlaySeconds(0.1);
+    EXPECT_FALSE(rider->isRagdolled()) << "up 0.2 s after the close";
+    PlaySeconds(1);
     EXPECT_NEAR(rider->transform().position().y, 0, 0.1f);
 }
 
-TEST_F(RiderRagdollTest, AFourthFallWithNoAdvertAtAllStillEndsOnItsOwn) {
-    for (int fall = 1; fall <= 3; ++fall) {
+TEST_F(RiderRagdollTest, AFourthFallWithNoAdvertToShowStandsUpAtTheTimeOut) {
+    Adverts(Network(0.5, 0));
+    for (int fall = 1; fall <= 4; ++fall) {
         rider->ActiveRagdollOnColision();
-        Seconds(3.2);
+        PlaySeconds(3.2);
     }
-    rider->ActiveRagdollOnColision();
-    Seconds(15);
-    EXPECT_TRUE(rider->isRagdolled());
-    Seconds(10);
-    EXPECT_FALSE(rider->isRagdolled()) << "a missing advert never leaves him on the ground for good";
+    PlaySeconds(14.5);
+    EXPECT_TRUE(rider->isRagdolled()) << "the load may still come within 15 s";
+    PlaySeconds(1);
+    EXPECT_FALSE(rider->isRagdolled()) << "no advert came: he gets up rather than lie there for good";
+}
+
+TEST_F(RiderRagdollTest, WithoutAnAdvertLayerTheFourthFallEndsLikeTheOthers) {
+    for (int fall = 1; fall <= 4; ++fall) {
+        rider->ActiveRagdollOnColision();
+        PlaySeconds(3.2);
+        EXPECT_FALSE(rider->isRagdolled()) << "fall " << fall;
+    }
 }
 
 } // namespace
