@@ -65,7 +65,6 @@ Placement ReadPlacement(const Reader& r, const Json& j, const std::string& where
     p.position = r.Read<Vec3>(j, "position", where);
     if (j.contains("yaw")) p.yaw = r.Read<float>(j, "yaw", where);
     if (j.contains("size")) p.size = r.Read<Vec3>(j, "size", where);
-    if (j.contains("length")) p.length = r.Read<float>(j, "length", where);
     return p;
 }
 
@@ -183,7 +182,6 @@ CityLayout LoadCityLayout(const std::string& file) {
     c.balls = r.Read<std::vector<Vec3>>(data, "balls", "city");
     c.deliveries = r.Read<std::vector<Vec3>>(data, "deliveries", "city");
     if (c.deliveries.empty()) r.Fail("deliveries", "needs at least one place");
-    c.trailer = ReadPlacement(r, r.At(data, "trailer", "city"), "trailer");
     const Json& nav = r.At(data, "navigation", "city");
     c.navigation.cellSize = r.Read<float>(nav, "cellSize", "navigation");
     c.navigation.cellHeight = r.Read<float>(nav, "cellHeight", "navigation");
