@@ -1,10 +1,10 @@
 // The phone's bank and betting apps and its restart of the game scene.
-#include "Scripts/MonetizationManager.h"
 #include "Scripts/Cellphone.h"
 #include "Scripts/CellphoneRules.h"
 #include "Scripts/CellphoneStake.h"
 #include "Scripts/GameManager.h"
 #include "Scripts/MoneyText.h"
+#include "Scripts/MonetizationManager.h"
 #include "Scripts/SceneLoadScreen.h"
 #include "platform/core/Random.h"
 #include "platform/store/Store.h"
@@ -87,6 +87,7 @@ void Cellphone::RewardPlayer() {
 }
 
 void Cellphone::AppRestart() {
+    // The reload comes with the advert's reward; without an advert layer nothing is reloaded.
     if (MonetizationManager* adverts = MonetizationManager::instance.get()) adverts->ShowInterstitialAd("RestartScene");
 }
 

@@ -78,7 +78,12 @@ void GameManager::ToggleMenuPause() { FlipMenuBool("InMenu"); }
 
 void GameManager::ToggleConfigMenu() { FlipMenuBool("FullRed"); }
 
-void GameManager::ToMainMenu() { StartCoroutine(LoadSceneBehindLoadingScreen(loadingScreen, "MainMenu")); }
+void GameManager::ToMainMenu() {
+    // The loading screen's last 0.6 s count game time: from a frozen drone view the switch would never
+    // come, behind a screen that covers the drone's own way out.
+    if (inDrone) ToggleDrone();
+    StartCoroutine(LoadSceneBehindLoadingScreen(loadingScreen, "MainMenu"));
+}
 
 void GameManager::BuyDrone() {
     if (MonetizationManager* adverts = MonetizationManager::instance.get()) adverts->ShowInterstitialAd("BuyDrone");

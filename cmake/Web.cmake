@@ -31,11 +31,14 @@ endforeach()
 set(BULLET_INCLUDE_DIRS ${WC_WEB_INCLUDE}/bullet)
 set(BULLET_LIBRARIES ${WC_WEB_LIBS}/lib/libBulletAll.a)
 
-# Sources of the desktop's window, input and sound device give way to their browser forms in web/ folders.
+# Sources of the desktop's window, input, sound device and navigation mesh and the services' worker give way to their browser forms
+# in web/ folders.
 function(wc_web_sources list)
   set(sources ${${list}})
   list(FILTER sources EXCLUDE REGEX "/platform/window/(Window|SdlInput)\\.cpp$")
   list(FILTER sources EXCLUDE REGEX "/platform/audio/AudioDevice\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX "/platform/ai/NavMesh\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX "/platform/services/ServiceWorker\\.cpp$")
   set(${list} ${sources} PARENT_SCOPE)
 endfunction()
 

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/services/BrowserPage.h"
 
 namespace wc {
 namespace {
@@ -49,6 +50,10 @@ std::optional<std::filesystem::path> Gallery::SaveImageToGallery(const RgbImage&
     // Two pictures in the same second share a name: the second must not replace the first.
     for (int n = 2; std::filesystem::exists(file, ec); ++n) file = Numbered(folder / std::string(fileName), n);
     if (!ScreenCapture::SavePng(image, file)) return std::nullopt;
+#ifdef __EMSCRIPTEN__
+    // A page's files vanish with it: the browser hands the picture to the player as a download.
+    BrowserPage::OfferDownload(file, "image/png");
+#endif
     return file;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/services/BrowserPage.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/services/ServiceWorker.h"
 
@@ -41,6 +42,10 @@ bool LinkOpener::OpenURL(std::string_view url) {
         Log::Warning("Link recusado (só http e https): " + std::string(url));
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // In the browser the address opens in a new tab of the player's own browser.
+    return BrowserPage::OpenInNewTab(url);
+#else
     const std::vector<std::string>& opener = ServiceSettings::Current().linkOpener;
     if (opener.empty()) {
         Log::Warning("Nenhum programa para abrir links configurado; link não aberto: " + std::string(url));
@@ -62,6 +67,7 @@ bool LinkOpener::OpenURL(std::string_view url) {
         waitpid(pid, &status, 0);
     });
     return true;
+#endif
 }
 
 } // namespace wc

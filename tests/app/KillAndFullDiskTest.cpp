@@ -89,10 +89,10 @@ protected:
 
 TEST_F(SavedStateTest, KilledAtTwentyRandomMomentsTheRestartHasTheLastMoneyWritten) {
     constexpr int kKills = 20;
-    constexpr int kWrites = 20000;  // more than a run gets through before its kill
+    constexpr int kWrites = 4000;  // more than a run gets through before its kill (about 20 a millisecond)
     const std::string data = (dir_ / "data").string();
     std::mt19937 random(::testing::UnitTest::GetInstance()->random_seed());
-    std::uniform_int_distribution<int> moment(0, 100000);  // µs into play
+    std::uniform_int_distribution<int> moment(0, 60000);  // µs into play
     // What the store may hold now. A write is traced in the frame it is made, so a kill between the two
     // leaves the store one write ahead of the trace.
     std::vector<int> allowed{0};

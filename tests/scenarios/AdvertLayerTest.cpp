@@ -44,6 +44,15 @@ TEST_F(AdvertLayerTest, AReadyInterstitialShowsAtOnceAndTheDroneUnlocksAFifthOfA
     EXPECT_TRUE(GameManager::instance->droneOpen());
 }
 
+TEST_F(AdvertLayerTest, TheCityHasOneBannerAtTheTop) {
+    int banners = 0;
+    for (GameObject* root : scene().rootObjects()) banners += root->name == "BannerAd";
+    EXPECT_EQ(banners, 1);
+    const ScreenRect r = scene().Find("BannerAd/Strip")->GetComponent<UIRect>()->screenRect();
+    EXPECT_NEAR(r.max.y, 720, 1);
+    EXPECT_NEAR(r.center().x, 640, 1);
+}
+
 TEST_F(AdvertLayerTest, ASecondShowWhileALoadIsPendingDoesNothing) {
     adverts().ShowInterstitialAd("BuyDrone");
     ASSERT_TRUE(adverts().loadPending());

@@ -169,7 +169,17 @@ TEST_F(GameMenusRenderTest, TheDroneOfferAndTheDroneViewWithItsPictures) {
     ASSERT_NE(pixels, nullptr);
     const unsigned char* p = pixels + (static_cast<std::size_t>(h - 1 - py) * w + px) * 3;
     const Rgba inPicture = Rgba::FromBytes(p[0], p[1], p[2]);
+    // The game's name signs the picture in its yellow.
+    const ScreenRect icon = hub.gameIcon->GetComponent<UIRect>()->screenRect();
+    int yellow = 0;
+    for (int y = static_cast<int>(icon.min.y); y < static_cast<int>(icon.max.y); ++y)
+        for (int x = static_cast<int>(icon.min.x); x < static_cast<int>(icon.max.x); ++x) {
+            if (x < 0 || y < 0 || x >= w || y >= h) continue;
+            const unsigned char* q = pixels + (static_cast<std::size_t>(h - 1 - y) * w + x) * 3;
+            if (q[0] > 200 && q[1] > 150 && q[2] < 110) ++yellow;
+        }
     stbi_image_free(pixels);
+    EXPECT_GT(yellow, 100) << "the game's name is in the picture";
     const Rgba onScreen = withControls.At(px, py);
     EXPECT_GT(std::fabs(inPicture.r - onScreen.r) + std::fabs(inPicture.g - onScreen.g) + std::fabs(inPicture.b - onScreen.b), 0.1f);
 }

@@ -3,6 +3,7 @@
 #include "Scripts/MotoCustonsRef.h"
 #include "platform/core/Log.h"
 #include "platform/services/AdPanel.h"
+#include "platform/services/AppServices.h"
 #include "platform/services/RatingDialog.h"
 #include "platform/ui/Text.h"
 #include "scenarios/GarageFixture.h"
@@ -171,6 +172,17 @@ TEST_F(GarageTest, TheReviewDialogTakesTheStarsAndASecondFlowWhileItIsOpenIsLogg
     Tap(*scene().Find("RatingDialog/Card/Send"));
     EXPECT_FALSE(RatingDialog::isOpen());
     EXPECT_FALSE(log.Contains(LogLevel::Error, "Error launching review flow"));
+}
+
+TEST_F(GarageTest, TheAppServicesCheckRunsInTheBackgroundAndLogsItsOutcome) {
+    LogCapture log;
+    OpenGarage();
+    EXPECT_FALSE(log.Contains(LogLevel::Info, "analytics ativo")) << "the check has not answered yet";
+    PlaySeconds(0.5);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Wheelie Services: analytics ativo."));
+    EXPECT_EQ(AppServices::Check(false, true), DependencyStatus::UnavailableInvalid);
+    EXPECT_EQ(AppServices::Check(true, false), DependencyStatus::UnavailableMissing);
+    EXPECT_EQ(DependencyStatusName(AppServices::Check(true, false)), "UnavailableMissing");
 }
 
 TEST_F(GarageTest, TheBannerStandsAtTheTopOnceTheNetworkIsReady) {

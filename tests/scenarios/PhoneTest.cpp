@@ -6,6 +6,7 @@
 #include "Scripts/MoneyText.h"
 #include "Scripts/TPS/ThirdPersonController.h"
 #include "platform/ai/MinimapRoute.h"
+#include "platform/services/AdPanel.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "scenarios/GameSession.h"
@@ -216,6 +217,8 @@ TEST_F(BladeTest, AWonBetPaysTheStakeTimesTheMultiplierAndALostOneTakesTheStake)
         game.Seconds(0.35);  // eleven waits, each ending on the first frame past its 0.3 s
         ASSERT_FALSE(phone().betRunning());
         const int after = game.store().GetInt("Money", 0);
+        // One lucky win in ten brings an advert over the phone; the player closes it.
+        if (AdPanel::anyOpen()) game.Tap("InterstitialAd/Card/Close");
         if (Drawn(game) == "8X") {
             sawWin = true;
             EXPECT_EQ(after - before, 800);
@@ -234,6 +237,7 @@ TEST_F(BladeTest, AWonBetPaysTheStakeTimesTheMultiplierAndALostOneTakesTheStake)
         const int before = game.store().GetInt("Money", 0);
         game.Tap(kBlade + "/PlaceBet");
         game.Seconds(3.6);
+        if (AdPanel::anyOpen()) game.Tap("InterstitialAd/Card/Close");
         if (Drawn(game) != "3X") continue;
         sawThree = true;
         EXPECT_EQ(game.store().GetInt("Money", 0) - before, -100);

@@ -75,7 +75,7 @@ async function ride(b, label) {
   await p.up(1);
   await p.until(1.2);
   const walked = await p.read('ThirdPersonController.position');
-  check(Math.hypot(walked[0] - start[0], walked[2] - start[2]) > 0.2, `${label}: the joystick walks the rider`);
+  check(Math.hypot(walked[0] - start[0], walked[2] - start[2]) > 0.2, `${label}: the joystick walks the rider (${start} to ${walked})`);
   const enter = await p.widget('MobileController.enterMotoButton');
   check(enter.active, `${label}: the mount button shows beside the bike`);
   const before = await p.screenshot(`${label}-on-foot.png`);
@@ -90,15 +90,18 @@ async function ride(b, label) {
   await p.down(3, throttle);
   await p.until(7.0);
   const riding = await p.screenshot(`${label}-riding.png`);
-  check((await p.read('MotoController.speed')) > 15, `${label}: the throttle button rides the bike`);
+  check((await p.read('MotoController.speed')) > 15, `${label}: the throttle button rides the bike (${await p.read('MotoController.speed')} km/h)`);
 
-  // The wheelie: stick held down, the throttle thumb lifting and easing as the pitch it sees comes and goes.
-  await p.down(1, stick);
-  await p.move(1, { x: stick.x, y: stick.y + stick.h * 0.5 });
-  // A thumb that sees the pitch a little late and leads it by its rate, as players do: lifting below 31
-  // degrees, easing above 35, and letting the stick go past 45.
-  let onWheel = 0, throttleHeld = true, shot = false, last = 0, stickHeld = true;
-  while (p.frame < 12 * kFps && onWheel < 2.5 * kFps) {
+  // The wheelie, as the hub is set: in arrow mode the wheelie button lifts the front while the throttle
+  // stays held; in joystick mode the stick is held down and the throttle lifts. The lifting thumb sees the
+  // pitch a little late and leads it by its rate, as players do: lifting below 31 degrees, easing above
+  // 35, and letting go for good past 45.
+  const arrows = await p.read('MobileController.IsOnArrows');
+  const lifter = arrows ? { id: 1, at: await p.widget('MobileController.wheelie') } : { id: 3, at: throttle };
+  if (arrows) await p.down(1, lifter.at);
+  else { await p.down(1, stick); await p.move(1, { x: stick.x, y: stick.y + stick.h * 0.5 }); }
+  let onWheel = 0, lifting = true, shot = false, last = 0, saved = false;
+  while (p.frame < 13 * kFps && onWheel < 1.5 * kFps) {
     await p.until((p.frame + 3) / kFps);
     const wheelie = await p.read('MotoController.isOnWheelie');
     // The read-out's degrees: how far the front is up.
@@ -107,19 +110,26 @@ async function ride(b, label) {
     last = pitch;
     if (wheelie) onWheel += 3;
     if (wheelie && !shot) { await p.screenshot(`${label}-wheelie.png`); shot = true; }
-    const lift = !wheelie || ahead < 31 || (throttleHeld && ahead < 35);
-    if (pitch > 45 && stickHeld) { await p.move(1, stick); stickHeld = false; }
-    if (lift !== throttleHeld) { if (lift) await p.down(3, throttle); else await p.up(3); throttleHeld = lift; }
+    if (pitch > 45 && !saved) { saved = true; if (!arrows) await p.move(1, stick); }
+    const lift = !saved && (!wheelie || ahead < 31 || (lifting && ahead < 35));
+    if (lift !== lifting) { if (lift) await p.down(lifter.id, lifter.at); else await p.up(lifter.id); lifting = lift; }
   }
   check(onWheel >= 1.0 * kFps, `${label}: the front wheel stays up for a second at least (${(onWheel / kFps).toFixed(1)} s)`);
-  await p.up(1);
-  if (throttleHeld) await p.up(3);
+  // The front comes down under power, as a rider lands it; then off the throttle.
+  if (arrows) { if (p.fingers.has(1)) await p.up(1); if (!p.fingers.has(3)) await p.down(3, throttle); }
+  else { await p.up(1); if (!p.fingers.has(3)) await p.down(3, throttle); }
+  await p.until(p.frame / kFps + 0.7);
+  await p.up(3);
+  await p.until(p.frame / kFps + 0.5);
+  check((await p.read('ThirdPersonController.inMoto')) === true, `${label}: the rider lands the wheelie still on the bike`);
+  // Then brakes to a stop.
+  await p.down(3, await p.widget('MobileController.backward'));
   await p.until(kUntil - 0.5);
+  for (const id of [...p.fingers.keys()]) await p.up(id);
   // The script ends within these frames, and with it the frame loop: nothing to wait for but its last line.
   await b.eval(`wcAdvance(${kFps}), 0`);
   await b.waitForConsole(/wheelie-city: ended \(0\)/, 30000);
   const paid = await p.screenshot(`${label}-paid.png`);
-  check((await p.read('ThirdPersonController.inMoto')) === true, `${label}: the rider lands the wheelie still on the bike`);
   const trace = (await b.eval(`FS.readFile('/tmp/trace.jsonl', { encoding: 'utf8' })`)).trim().split('\n');
   return { trace, before, riding, paid, throttle, stick };
 }
