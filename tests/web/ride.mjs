@@ -20,7 +20,7 @@ const kUntil = 15;
 // The trace the script keeps: what a player sees of the ride, and the balance.
 const kTraced = ['ThirdPersonController.position', 'ThirdPersonController.inMoto', 'MotoController.statusEngine',
   'MotoController.speed', 'MotoController.isOnWheelie', 'store.Money'];
-const kScript = JSON.stringify({ scene: 'Game', seed: 1, dt: 1 / kFps, until: kUntil,
+const kScript = JSON.stringify({ scene: 'TestTrack', seed: 1, dt: 1 / kFps, until: kUntil,
   steps: [{ every: 0.25, trace: kTraced }] });
 
 const failures = [];
@@ -180,7 +180,7 @@ try {
   // Free play as a player opens it: how soon the first frame shows, and how fast frames come on SwiftShader.
   await browser.send('Page.addScriptToEvaluateOnNewDocument', { source: 'window.wcLockstep = false; window.wcScript = undefined;' });
   browser.console.length = 0;
-  await browser.send('Page.navigate', { url: server.url + 'index.html?scene=Game' });
+  await browser.send('Page.navigate', { url: server.url + 'index.html?scene=TestTrack' });
   const firstFrame = Number((await browser.waitForConsole(/wc: first frame at (\d+) ms/, 30000))[1]);
   const f0 = await browser.eval('wcFramesCompleted()');
   await new Promise((r) => setTimeout(r, 3000));
