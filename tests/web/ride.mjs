@@ -14,7 +14,10 @@ const [pageDir, outDir] = process.argv.slice(2);
 if (!pageDir || !outDir) throw new Error('usage: ride.mjs BUILD_WEB_DIR OUT_DIR');
 mkdirSync(outDir, { recursive: true });
 
-const kPhone = process.env.WC_TEST_PHONE ? JSON.parse(process.env.WC_TEST_PHONE) : { width: 640, height: 360, deviceScaleFactor: 2, mobile: true };
+// A small landscape phone at a high pixel ratio; SwiftShader draws every pixel on the CPU, so CI keeps the
+// drawn frame at 640 x 360 (WC_TEST_PHONE='{"width":800,"height":360,"deviceScaleFactor":3,"mobile":true}'
+// plays a larger one).
+const kPhone = process.env.WC_TEST_PHONE ? JSON.parse(process.env.WC_TEST_PHONE) : { width: 400, height: 225, deviceScaleFactor: 1.6, mobile: true };
 const kFps = 60;
 const kUntil = 15;
 // The trace the script keeps: what a player sees of the ride, and the balance.
