@@ -1,10 +1,10 @@
 // The phone's bank and betting apps and its restart of the game scene.
-#include "Scripts/AdvertRequest.h"
 #include "Scripts/Cellphone.h"
 #include "Scripts/CellphoneRules.h"
 #include "Scripts/CellphoneStake.h"
 #include "Scripts/GameManager.h"
 #include "Scripts/MoneyText.h"
+#include "Scripts/MonetizationManager.h"
 #include "Scripts/SceneLoadScreen.h"
 #include "platform/core/Random.h"
 #include "platform/store/Store.h"
@@ -83,10 +83,13 @@ void Cellphone::RewardPlayer() {
     SetBalance(AddToBalance(Balance(), BetPayBack(stake, apostSelected)));
     Notify("Você ganhou R$" + MoneyText(static_cast<long long>(stake) * apostSelected) + "!");
     if (BetWinForcesAdvert(stake, apostSelected) || Random::Range(1, 101) >= kLuckyAdvertFrom)
-        RequestInterstitialAd(gameObject().scene(), "load");
+        if (MonetizationManager* adverts = MonetizationManager::instance.get()) adverts->ShowInterstitialAd("load");
 }
 
-void Cellphone::AppRestart() { RequestInterstitialAd(gameObject().scene(), "RestartScene"); }
+void Cellphone::AppRestart() {
+    // The reload comes with the advert's reward; without an advert layer nothing is reloaded.
+    if (MonetizationManager* adverts = MonetizationManager::instance.get()) adverts->ShowInterstitialAd("RestartScene");
+}
 
 void Cellphone::ReloadScene() {
     GameManager* manager = GameManager::instance.get();

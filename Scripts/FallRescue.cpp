@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
@@ -34,6 +35,9 @@ Vec3 FallRescue::LandingFor(Vec3 at) const {
 void FallRescue::OnTriggerEnter(Collider& other) {
     Transform& root = other.transform().root();
     if (&root.gameObject() == &gameObject()) return;
+    if (&root == lastRescued_ && Time::frameCount() == lastFrame_) return;
+    lastRescued_ = &root;
+    lastFrame_ = Time::frameCount();
     if (auto* rider = root.gameObject().GetComponent<ThirdPersonController>(); rider && rider->isRagdolled()) rider->DisableRagdoll();
     const Vec3 forward = root.forward();
     const float yaw = std::atan2(forward.x, forward.z) * 57.29578f;

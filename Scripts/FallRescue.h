@@ -1,12 +1,15 @@
 #pragma once
 // Under the whole map lies a trigger: whatever falls into it (a bike, the car, the rider, his ragdoll)
 // is put back at once, upright, on the nearest street, so a player is never lost below the world.
+#include <cstdint>
+
 #include "platform/core/Behaviour.h"
 #include "platform/math/Vec3.h"
 
 namespace wc {
 
 class Collider;
+class Transform;
 
 class FallRescue : public Behaviour {
     WC_COMPONENT(FallRescue)
@@ -20,6 +23,11 @@ public:
 
     // Where an object that fell at `at` is put back: the nearest street, or the fallback.
     Vec3 LandingFor(Vec3 at) const;
+
+private:
+    // Several colliders of one object fall in together: it is put back once.
+    const Transform* lastRescued_ = nullptr;
+    std::uint64_t lastFrame_ = 0;
 };
 
 } // namespace wc

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "Scripts/AdvertRequest.h"
+#include "Scripts/MonetizationManager.h"
 #include "Scripts/MotoCustonsRef.h"
 #include "Scripts/SceneLoadScreen.h"
 #include "platform/anim/Animator.h"
@@ -26,6 +26,7 @@ void GameManager::Reflect(Reflector& r) {
     r.Field("spawnRot", spawnRot);
     r.Field("postProcessingVolume", postProcessingVolume);
     r.Field("menuPause", menuPause);
+    r.Field("hideForDrone", hideForDrone);
     r.Op("SpawnNewBike", &GameManager::SpawnNewBike);
     r.Op("ToggleMenuPause", &GameManager::ToggleMenuPause);
     r.Op("ToggleConfigMenu", &GameManager::ToggleConfigMenu);
@@ -61,7 +62,7 @@ void GameManager::SpawnNewBike() {
     const Vec3 rideHeight = original->transform().localPosition();
     spawned = &gameObject().scene().Instantiate(*original, spawnPos + rotation * rideHeight, rotation);
     // The bike looks as the player left it in the garage.
-    if (auto* custom = spawned->GetComponent<MotoCustonsRef>()) {
+    if (MotoCustonsRef* custom = spawned->GetComponent<MotoCustonsRef>()) {
         custom->indexBike = index;
         custom->LoadModifications();
     }
@@ -77,9 +78,16 @@ void GameManager::ToggleMenuPause() { FlipMenuBool("InMenu"); }
 
 void GameManager::ToggleConfigMenu() { FlipMenuBool("FullRed"); }
 
-void GameManager::ToMainMenu() { StartCoroutine(LoadSceneBehindLoadingScreen(loadingScreen, "MainMenu")); }
+void GameManager::ToMainMenu() {
+    // The loading screen's last 0.6 s count game time: from a frozen drone view the switch would never
+    // come, behind a screen that covers the drone's own way out.
+    if (inDrone) ToggleDrone();
+    StartCoroutine(LoadSceneBehindLoadingScreen(loadingScreen, "MainMenu"));
+}
 
-void GameManager::BuyDrone() { RequestInterstitialAd(gameObject().scene(), "BuyDrone"); }
+void GameManager::BuyDrone() {
+    if (MonetizationManager* adverts = MonetizationManager::instance.get()) adverts->ShowInterstitialAd("BuyDrone");
+}
 
 void GameManager::BuyedDrone() {
     Store::Current().SetInt("HasDrone", 1);

@@ -26,6 +26,9 @@ public:
     Vec3 spawnRot;
     Ref<PostProcessVolume> postProcessingVolume;
     Ref<GameObject> menuPause;
+    // Panels of other canvases that make way for the drone view (the phone, which may be peeking with a
+    // notification frozen in time over the drone's controls).
+    std::vector<Ref<GameObject>> hideForDrone;
 
     static inline Ref<GameManager> instance;
 

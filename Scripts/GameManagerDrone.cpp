@@ -44,6 +44,7 @@ void GameManager::ToggleDrone() {
         }
         if (camera) camera->droneMode = false;
         if (DepthOfFieldEffect* dof = DepthOfField(postProcessingVolume)) dof->active = false;
+        for (const Ref<GameObject>& panel : hideForDrone) Show(panel, true);
         return;
     }
     inDrone = true;
@@ -61,6 +62,7 @@ void GameManager::ToggleDrone() {
     if (camera) camera->droneMode = true;
     if (hub) hub->ZeroAlpha();
     if (DepthOfFieldEffect* dof = DepthOfField(postProcessingVolume)) dof->active = true;
+    for (const Ref<GameObject>& panel : hideForDrone) Show(panel, false);
 }
 
 void GameManager::Update() {

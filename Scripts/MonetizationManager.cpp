@@ -1,11 +1,11 @@
 #include "Scripts/MonetizationManager.h"
 
+#include "Scripts/Cellphone.h"
+#include "Scripts/GameManager.h"
 #include "Scripts/MainMenu.h"
 #include "Scripts/TPS/ThirdPersonController.h"
-#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
-#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/services/AdNetwork.h"
@@ -22,16 +22,6 @@ WC_REGISTER_COMPONENT(MonetizationManager)
 namespace {
 constexpr float kLoadTimeout = 15;
 constexpr float kRewardDelay = 0.2f;
-
-// The game-scene manager and the phone are reached by their operations until they take part here.
-void CallInScene(Scene& scene, std::string_view type, std::string_view operation) {
-    for (Component* c : scene.AllComponents(false)) {
-        if (c->typeName() != type) continue;
-        Operation storage;
-        if (const Operation* op = FindOperation(*c, operation, storage)) op->invoke(Json::array());
-        return;
-    }
-}
 } // namespace
 
 MonetizationManager::MonetizationManager() = default;
@@ -191,15 +181,17 @@ Coroutine MonetizationManager::ApplyRewardCoroutine(std::string rewardType) {
             menu->Notify("Moto desbloqueada com sucesso.");
         }
     } else if (rewardType == "Ragdolled") {
-        if (ThirdPersonController* rider = ThirdPersonController::instance.get()) rider->DisableRagdoll();
+        // Only a rider still down gets up: standing him up again would drop him where his hips last lay.
+        if (ThirdPersonController* rider = ThirdPersonController::instance.get(); rider && rider->isRagdolled())
+            rider->DisableRagdoll();
     } else if (rewardType == "BuyDrone") {
-        CallInScene(gameObject().scene(), "GameManager", "BuyedDrone");
+        if (GameManager* manager = GameManager::instance.get()) manager->BuyedDrone();
     } else if (rewardType == "ApplyModifications") {
         if (MainMenu* menu = MainMenu::instance.get()) menu->ApplyModify();
     } else if (rewardType == "PlayGame3") {
         if (MainMenu* menu = MainMenu::instance.get()) menu->PlayButton();
     } else if (rewardType == "RestartScene") {
-        CallInScene(gameObject().scene(), "Cellphone", "ReloadScene");
+        if (Cellphone* phone = Cellphone::instance.get()) phone->ReloadScene();
     }
 }
 

@@ -13,9 +13,12 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 std::optional<int> ParseWhole(std::string_view piece) {
     while (!piece.empty() && IsSpace(piece.front())) piece.remove_prefix(1);
     while (!piece.empty() && IsSpace(piece.back())) piece.remove_suffix(1);
-    if (!piece.empty() && piece.front() == '+') piece.remove_prefix(1);
-    // from_chars takes a minus but no plus; "+-5" must not slip through as -5.
-    if (piece.empty() || piece.front() == '+' || (piece.front() == '-' && piece.size() == 1)) return std::nullopt;
+    // One sign at most: from_chars takes a minus but no plus, so a plus is dropped first, and what
+    // follows it must be a digit ("+-5" is not a number).
+    if (!piece.empty() && piece.front() == '+') {
+        piece.remove_prefix(1);
+        if (piece.empty() || piece.front() < '0' || piece.front() > '9') return std::nullopt;
+    }
     int value = 0;
     const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
     if (error != std::errc() || end != piece.data() + piece.size()) return std::nullopt;

@@ -88,10 +88,10 @@ struct Ride {
         Runtime::Reset();
         SceneManager::LoadScene("Game");
         scene = SceneManager::activeScene();
-        moto = scene->FindObjectOfType<MotoController>();
         Frames(10);
         ThirdPersonController::instance->EnterBike();
         Frames(100);
+        moto = ThirdPersonController::instance->motoIn.get();
         MobileController::instance->ToggleEngineButton();
         Frames(25);
         PressObject(MobileController::instance->forward->gameObject(), true);
@@ -110,15 +110,16 @@ struct Ride {
         std::filesystem::remove_all(dir, ignored);
     }
 
-    // Parked vehicles stand in rows west of the bike's straight; drivers circle in their own squares east.
+    // The bike rides the avenue (x = 0); parked vehicles stand in a row down the middle of the cross street
+    // at z = 90, drivers circle side by side on the square east of the avenue.
     void Add(Extra extra, int i) {
-        const Vec3 parked{-14.0f - 7.0f * static_cast<float>(i % 8), 0.05f, -60.0f + 12.0f * static_cast<float>(i / 8)};
+        const Vec3 parked{20.0f + 7.0f * static_cast<float>(i), 0.05f, 90};
         switch (extra) {
         case Extra::None: break;
-        case Extra::ParkedCars: SpawnCar(*scene, parked + Vec3{0, 0.1f, 0}, Quat::identity()); break;
-        case Extra::ParkedBikes: SpawnBike(*scene, BikeTemplateNames().front(), parked, Quat::identity()); break;
+        case Extra::ParkedCars: SpawnCar(*scene, parked + Vec3{0, 0.1f, 0}, Quat::Euler(0, 90, 0)); break;
+        case Extra::ParkedBikes: SpawnBike(*scene, BikeTemplateNames().front(), parked, Quat::Euler(0, 90, 0)); break;
         case Extra::DrivingCars: {
-            const Vec3 at{30.0f + 24.0f * static_cast<float>(i % 6), 0.15f, -150.0f + 24.0f * static_cast<float>(i / 6)};
+            const Vec3 at{14.0f + 12.5f * static_cast<float>(i % 6), 0.15f, 14.0f + 12.5f * static_cast<float>(i / 6)};
             auto* car = SpawnCar(*scene, at, Quat::identity()).GetComponent<VehicleController>();
             car->isAI = true;
             car->ProvideInputs(0.3f, 1, 0);
@@ -134,7 +135,7 @@ struct Ride {
         state.PauseTiming();
         const float v = std::min(moto->rb->velocity().magnitude(), 25.0f);
         const float h = moto->transform().position().y;
-        moto->transform().SetPositionAndRotation({0, std::clamp(h, 0.3f, 1.0f), -150}, Quat::identity());
+        moto->transform().SetPositionAndRotation({0, std::clamp(h, 0.3f, 1.0f), -30}, Quat::identity());
         for (RigidBody* b : {moto->rb.get(), moto->fWheelRb.get(), moto->rWheelRb.get()}) {
             b->SetVelocity({0, 0, v});
             b->SetAngularVelocity(Vec3::zero());
@@ -180,6 +181,7 @@ void Measure(benchmark::State& state, Extra extra) {
     }
     state.counters["bodies"] = bodies;
     state.counters["awake_bodies"] = awake;
+    state.counters["still_riding"] = ThirdPersonController::instance->inMoto ? 1 : 0;
     if (count == 0) FrameWithoutExtras()[extra] = frameUs;
     else if (FrameWithoutExtras().contains(extra))
         state.counters["us_per_added"] = (frameUs - FrameWithoutExtras()[extra]) / count;

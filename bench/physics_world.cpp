@@ -179,8 +179,10 @@ struct RawWorld {
         world.getSolverInfo().m_splitImpulsePenetrationThreshold = 1.0f;
         world.getSolverInfo().m_numIterations = 20;
         world.setGravity(btVector3(0, -9.81f, 0));
+        // The ground is a body of no mass: the vehicle's ray caster only stands its wheels on bodies (a bare
+        // collision object under them would leave the cars hanging, their engines turning nothing).
         shapes.push_back(std::make_unique<btBoxShape>(btVector3(1000, 0.5f, 1000)));
-        AddStatic(shapes.back().get(), {0, -0.5f, 0});
+        AddBody(shapes.back().get(), 0, {0, -0.5f, 0});
         for (std::size_t i = 0; i < l.blockCenters.size(); ++i) {
             const Vec3 s = l.blockSizes[i] * 0.5f;
             shapes.push_back(std::make_unique<btBoxShape>(btVector3(s.x, s.y, s.z)));

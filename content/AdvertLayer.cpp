@@ -24,16 +24,10 @@ GameObject& BuildAdvertLayer(Scene& scene) {
     GameObject& loading = Overlay(scene, "LoadingAd", kLoadingSortingOrder);
     // Under the overlay nothing can be pressed twice while the advert is coming.
     Cover(loading, "Backdrop", Rgba{0.02f, 0.03f, 0.05f, 0.7f});
-    Image& card = Panel(loading, "Card", {0.5f, 0.5f}, {0, 0}, {420, 150}, Rgba{0.1f, 0.12f, 0.17f, 0.96f}, 28);
+    Image& card = Panel(loading, "Card", {0.5f, 0.5f}, {0, 0}, {460, 120}, Rgba{0.1f, 0.12f, 0.17f, 0.96f}, 28);
     card.borderColor = Rgba{1, 0.7f, 0, 0.9f};
     card.borderWidth = 3;
-    Image& ring = Panel(card.gameObject(), "Ring", {0, 0.5f}, {70, 0}, {64, 64}, Rgba{1, 0.7f, 0, 1}, 32);
-    ring.type = ImageType::Filled;
-    ring.fillMethod = FillMethod::Radial360;
-    ring.fillAmount = 0.72f;
-    Image& words = Panel(card.gameObject(), "Words", {0.5f, 0.5f}, {50, 0}, {300, 120}, Rgba{0, 0, 0, 0}, 0);
-    words.raycastTarget = false;
-    Label(words.gameObject(), "Text", "Carregando anúncio…", 28, Rgba{1, 1, 1, 1});
+    Label(card.gameObject(), "Text", "Carregando anúncio…", 30, Rgba{1, 1, 1, 1});
     loading.GetComponent<Canvas>()->Layout();
     loading.SetActive(false);
     manager->LoadingAd = &loading;

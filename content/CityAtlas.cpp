@@ -55,11 +55,11 @@ CityAtlas::CityAtlas(const std::vector<Rgba>& facades, const std::vector<Rgba>& 
     Painter p(*atlas);
     const auto asphalt = TextureMaker::Asphalt(kTile, 7);
     p.Copy(Of(CityTile::Asphalt), *asphalt);
-    // A lane tile spans a street's width once: edge lines at both kerbs, a dashed line down the middle.
+    // A lane tile spans a two-lane carriageway: edge lines at both sides, a dashed line down the middle.
     p.Each(Of(CityTile::Lane), [&](int x, int y, float u, float v) {
         Rgba c = asphalt->GetPixel(x, y);
-        if (u < 0.03f || u > 0.97f) c = Rgba{0.82f, 0.82f, 0.78f, 1};
-        if (std::fabs(u - 0.5f) < 0.012f && v > 0.25f && v < 0.75f) c = Rgba{0.93f, 0.78f, 0.2f, 1};
+        if (u < 0.016f || u > 0.984f) c = Rgba{0.82f, 0.82f, 0.78f, 1};
+        if (std::fabs(u - 0.5f) < 0.008f && v > 0.25f && v < 0.75f) c = Rgba{0.93f, 0.78f, 0.2f, 1};
         return c;
     });
     p.Each(Of(CityTile::Crossing), [&](int x, int y, float u, float v) {

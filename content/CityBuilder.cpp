@@ -1,5 +1,6 @@
 #include "content/City.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "content/CityAtlas.h"
@@ -25,12 +26,18 @@ const CityAtlas& Atlas(const CityLayout& city) {
     return atlas;
 }
 
-// One piece of the static world: drawn in one batch, collided with as one compact mesh.
+constexpr int kBlocksPerDrawing = 2;  // a drawing covers 2 x 2 blocks: few batches, still culled by district
+
+void AddBlockCollider(Scene& scene, Transform& parent, const std::string& name, const TriangleSoup& hit) {
+    if (hit.indices.empty()) return;
+    scene.CreateGameObject(name, &parent).AddComponent<MeshCollider>()->SetMesh(hit.vertices, hit.indices);
+}
+
+// One piece of the static world drawn in one batch; what it collides with so far gets a collider too.
 void Finish(Scene& scene, Transform& parent, const std::string& name, CityMesh& mesh, TriangleSoup& drive) {
     drive.Append(mesh.drivable());
+    AddBlockCollider(scene, parent, name + "_Collision", mesh.TakeCollision());
     GameObject& g = scene.CreateGameObject(name, &parent);
-    const TriangleSoup& hit = mesh.collision();
-    if (!hit.indices.empty()) g.AddComponent<MeshCollider>()->SetMesh(hit.vertices, hit.indices);
     auto* renderer = g.AddComponent<MeshRenderer>();
     renderer->mesh = mesh.TakeMesh(name.c_str());
     renderer->sharedMaterials = {mesh.atlas().material()};
@@ -38,10 +45,18 @@ void Finish(Scene& scene, Transform& parent, const std::string& name, CityMesh& 
 }
 
 std::vector<Vec3> KeepClear(const CityLayout& city) {
-    std::vector<Vec3> keep = {Vec3::zero(), city.trailer.position};
+    // The spawn, with the parked car and its trailer beside it.
+    std::vector<Vec3> keep = {Vec3::zero()};
     for (const Placement& p : city.police) keep.push_back(p.position);
     for (const Placement& p : city.gates) keep.push_back(p.position);
     for (const Placement& p : city.ramps) keep.push_back(p.position);
+    // Where a hill's street leaves the road, on its block's east side.
+    for (const SpecialBlock& b : city.blocks) {
+        if (b.kind != "hill") continue;
+        float x0, z0, x1, z1;
+        city.CellRect(b.cellX, b.cellZ, x0, z0, x1, z1);
+        keep.push_back({x1, 0, z0 + city.sidewalkWidth + city.rampWidth / 2});
+    }
     return keep;
 }
 
@@ -62,25 +77,30 @@ GameObject& BuildCity(Scene& scene) {
     const std::vector<Vec3> keepClear = KeepClear(city);
     TriangleSoup drive;
     const int nx = city.cellsX(), nz = city.cellsZ();
-    for (int i = 0; i < nx; ++i)
-        for (int j = 0; j < nz; ++j) {
-            CityDice dice(city.seed, static_cast<std::uint32_t>(i * 131 + j));
-            CityMesh mesh(atlas);
-            BuildBlock(mesh, atlas, city, i, j, dice);
-            // Each block takes the streets on its west and south sides; the last ones take the rest too.
-            BuildJunction(mesh, city, i, j);
-            BuildStretchAlongZ(mesh, city, i, j, dice, keepClear);
-            BuildStretchAlongX(mesh, city, j, i, dice, keepClear);
-            if (i == nx - 1) {
-                BuildJunction(mesh, city, i + 1, j);
-                BuildStretchAlongZ(mesh, city, i + 1, j, dice, keepClear);
-            }
-            if (j == nz - 1) {
-                BuildJunction(mesh, city, i, j + 1);
-                BuildStretchAlongX(mesh, city, j + 1, i, dice, keepClear);
-            }
-            if (i == nx - 1 && j == nz - 1) BuildJunction(mesh, city, i + 1, j + 1);
-            Finish(scene, root.transform(), "Block_" + std::to_string(i) + "_" + std::to_string(j), mesh, drive);
+    for (int gi = 0; gi < nx; gi += kBlocksPerDrawing)
+        for (int gj = 0; gj < nz; gj += kBlocksPerDrawing) {
+            CityMesh district(atlas);
+            for (int i = gi; i < std::min(nx, gi + kBlocksPerDrawing); ++i)
+                for (int j = gj; j < std::min(nz, gj + kBlocksPerDrawing); ++j) {
+                    CityDice dice(city.seed, static_cast<std::uint32_t>(i * 131 + j));
+                    BuildBlock(district, atlas, city, i, j, dice);
+                    // Each block takes the streets on its west and south sides; the last ones take the rest too.
+                    BuildJunction(district, city, i, j);
+                    BuildStretchAlongZ(district, city, i, j, dice, keepClear);
+                    BuildStretchAlongX(district, city, j, i, dice, keepClear);
+                    if (i == nx - 1) {
+                        BuildJunction(district, city, i + 1, j);
+                        BuildStretchAlongZ(district, city, i + 1, j, dice, keepClear);
+                    }
+                    if (j == nz - 1) {
+                        BuildJunction(district, city, i, j + 1);
+                        BuildStretchAlongX(district, city, j + 1, i, dice, keepClear);
+                    }
+                    if (i == nx - 1 && j == nz - 1) BuildJunction(district, city, i + 1, j + 1);
+                    // Each block collides as its own compact mesh.
+                    AddBlockCollider(scene, root.transform(), "Block_" + std::to_string(i) + "_" + std::to_string(j), district.TakeCollision());
+                }
+            Finish(scene, root.transform(), "District_" + std::to_string(gi / 2) + "_" + std::to_string(gj / 2), district, drive);
         }
     CityDice edgeDice(city.seed, 9999);
     CityMesh edge(atlas);

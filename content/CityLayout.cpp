@@ -65,7 +65,6 @@ Placement ReadPlacement(const Reader& r, const Json& j, const std::string& where
     p.position = r.Read<Vec3>(j, "position", where);
     if (j.contains("yaw")) p.yaw = r.Read<float>(j, "yaw", where);
     if (j.contains("size")) p.size = r.Read<Vec3>(j, "size", where);
-    if (j.contains("length")) p.length = r.Read<float>(j, "length", where);
     return p;
 }
 
@@ -183,7 +182,6 @@ CityLayout LoadCityLayout(const std::string& file) {
     c.balls = r.Read<std::vector<Vec3>>(data, "balls", "city");
     c.deliveries = r.Read<std::vector<Vec3>>(data, "deliveries", "city");
     if (c.deliveries.empty()) r.Fail("deliveries", "needs at least one place");
-    c.trailer = ReadPlacement(r, r.At(data, "trailer", "city"), "trailer");
     const Json& nav = r.At(data, "navigation", "city");
     c.navigation.cellSize = r.Read<float>(nav, "cellSize", "navigation");
     c.navigation.cellHeight = r.Read<float>(nav, "cellHeight", "navigation");
@@ -191,8 +189,9 @@ CityLayout LoadCityLayout(const std::string& file) {
     c.navigation.agentHeight = r.Read<float>(nav, "agentHeight", "navigation");
     c.navigation.agentMaxClimb = r.Read<float>(nav, "agentMaxClimb", "navigation");
     c.navigation.agentMaxSlope = r.Read<float>(nav, "agentMaxSlope", "navigation");
-    c.viewDistances = r.Read<std::vector<float>>(data, "viewDistances", "city");
-    if (c.viewDistances.empty()) r.Fail("viewDistances", "needs at least one distance");
+    const Json& fog = r.At(data, "fog", "city");
+    c.fogStartShare = r.Read<float>(fog, "startShare", "fog");
+    c.fogEndShare = r.Read<float>(fog, "endShare", "fog");
     c.rescueBelowY = r.Read<float>(r.At(data, "rescue", "city"), "belowY", "rescue");
     const Json& mm = r.At(data, "minimap", "city");
     c.minimap.radiusMetres = r.Read<float>(mm, "radiusMetres", "minimap");

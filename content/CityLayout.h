@@ -40,7 +40,6 @@ struct Placement {
     Vec3 position;
     float yaw = 0;
     Vec3 size;      // ramps and kerbs
-    float length = 0;  // scrape rails
 };
 
 struct CityLayout {
@@ -59,9 +58,8 @@ struct CityLayout {
     float parkedSpacing = 16, parkedChance = 0.3f;
     std::vector<Placement> ramps, kerbs, police, gates, scrapeRails;
     std::vector<Vec3> balls, deliveries;
-    Placement trailer;
     NavMeshSettings navigation;
-    std::vector<float> viewDistances;
+    float fogStartShare = 0.3f, fogEndShare = 0.95f;  // of the view distance
     float rescueBelowY = -3;
     struct Minimap {
         float radiusMetres = 150;

@@ -3,6 +3,7 @@
 // the atlas), the coarse triangles it collides with, and the triangles cars may drive on (the
 // navigation mesh's input). Shapes are given in world coordinates.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "content/CityAtlas.h"
@@ -44,6 +45,8 @@ public:
 
     const CityAtlas& atlas() const { return atlas_; }
     const TriangleSoup& collision() const { return collide_; }
+    // Hands over the collision triangles gathered so far (one block's), keeping the drawing.
+    TriangleSoup TakeCollision() { return std::exchange(collide_, TriangleSoup{}); }
     const TriangleSoup& drivable() const { return drive_; }
     TriangleSoup& drivable() { return drive_; }
     bool empty() const { return indices_.empty() && collide_.indices.empty(); }

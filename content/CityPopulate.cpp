@@ -1,11 +1,13 @@
 #include <string>
 
+#include "Scripts/CityFog.h"
 #include "Scripts/FallRescue.h"
 #include "Scripts/MotoPhysic/MobileController.h"
 #include "Scripts/PoliceManager.h"
 #include "content/City.h"
 #include "content/CityLayout.h"
 #include "content/PoliceCarSpawn.h"
+#include "content/PropTemplates.h"
 #include "platform/ai/Minimap.h"
 #include "platform/ai/MinimapRoute.h"
 #include "platform/core/Scene.h"
@@ -79,9 +81,15 @@ void PopulateCity(Scene& scene, Transform& rider) {
         SpawnPoliceCar(scene, "PoliceCar" + std::to_string(i + 1), p.position, Quat::Euler(0, p.yaw, 0));
     }
     scene.CreateGameObject("PoliceManager").AddComponent<PoliceManager>();
+    for (const Placement& g : city.gates) SpawnProp(scene, kGateTemplateName, g.position, Quat::Euler(0, g.yaw, 0));
+    for (const Vec3& b : city.balls) SpawnProp(scene, kBolaTemplateName, b, Quat::identity());
+    for (const Placement& r : city.scrapeRails) SpawnProp(scene, kRalarRailTemplateName, r.position, Quat::Euler(0, r.yaw, 0));
     const GameObject* spawn = scene.Find("SpawnPoint");
     BuildRescue(scene, city, spawn ? spawn->transform().position() : Vec3::zero());
     BuildMinimap(scene, city, rider);
+    auto* fog = scene.CreateGameObject("CityFog").AddComponent<CityFog>();
+    fog->startShare = city.fogStartShare;
+    fog->endShare = city.fogEndShare;
 }
 
 } // namespace wc

@@ -13,7 +13,12 @@ namespace {
 constexpr float kKeepClearMetres = 14;
 constexpr float kCarFromKerb = 1.3f;
 
+constexpr float kCarriagewayMetres = 12;  // an avenue is two carriageways side by side, or more
+
 int T(CityTile t) { return CityAtlas::Of(t); }
+
+// The width one lane tile spans across a street of `width`.
+float AcrossTile(float width) { return width / std::max(1.0f, std::round(width / kCarriagewayMetres)); }
 
 bool Clear(Vec3 p, const std::vector<Vec3>& keepClear) {
     for (const Vec3& k : keepClear)
@@ -57,7 +62,7 @@ void BuildStretchAlongZ(CityMesh& mesh, const CityLayout& city, int ix, int j, C
     const float x0 = l.at - l.width / 2, c = city.crossingMetres, length = z1 - z0;
     const int use = Draw | Collide | Drive;
     mesh.Rect({x0, 0, z0}, {l.width, 0, 0}, {0, 0, c}, T(CityTile::Crossing), l.width, c, use);
-    mesh.Rect({x0, 0, z0 + c}, {l.width, 0, 0}, {0, 0, length - 2 * c}, T(CityTile::Lane), l.width, 2 * city.laneMetres, use);
+    mesh.Rect({x0, 0, z0 + c}, {l.width, 0, 0}, {0, 0, length - 2 * c}, T(CityTile::Lane), AcrossTile(l.width), 2 * city.laneMetres, use);
     mesh.Rect({x0, 0, z1 - c}, {l.width, 0, 0}, {0, 0, c}, T(CityTile::Crossing), l.width, c, use);
     ParkAlong(mesh, city, {x0 + kCarFromKerb, 0, z0}, {0, 0, 1}, length, 0, dice, keepClear);
     ParkAlong(mesh, city, {l.at + l.width / 2 - kCarFromKerb, 0, z0}, {0, 0, 1}, length, 180, dice, keepClear);
@@ -71,7 +76,7 @@ void BuildStretchAlongX(CityMesh& mesh, const CityLayout& city, int jz, int i, C
     const int use = Draw | Collide | Drive;
     // Across the street is -z here, so the lane tile's width runs from the north kerb to the south one.
     mesh.Rect({x0, 0, zTop}, {0, 0, -l.width}, {c, 0, 0}, T(CityTile::Crossing), l.width, c, use);
-    mesh.Rect({x0 + c, 0, zTop}, {0, 0, -l.width}, {length - 2 * c, 0, 0}, T(CityTile::Lane), l.width, 2 * city.laneMetres, use);
+    mesh.Rect({x0 + c, 0, zTop}, {0, 0, -l.width}, {length - 2 * c, 0, 0}, T(CityTile::Lane), AcrossTile(l.width), 2 * city.laneMetres, use);
     mesh.Rect({x1 - c, 0, zTop}, {0, 0, -l.width}, {c, 0, 0}, T(CityTile::Crossing), l.width, c, use);
     ParkAlong(mesh, city, {x0, 0, l.at - l.width / 2 + kCarFromKerb}, {1, 0, 0}, length, 90, dice, keepClear);
     ParkAlong(mesh, city, {x0, 0, zTop - kCarFromKerb}, {1, 0, 0}, length, 270, dice, keepClear);

@@ -115,4 +115,12 @@ GameObject& SpawnProp(Scene& scene, const char* templateName, Vec3 groundPoint, 
     return scene.Instantiate(TemplateLibrary::Get(templateName), groundPoint, rotation);
 }
 
+GameObject& SpawnRalarRail(Scene& scene, Vec3 groundPoint, Quat rotation, float length) {
+    if (!(length > 0)) throw DataError("RalarRail: length must be above 0, got " + std::to_string(length));
+    const float built = Read<float>(PropData().Of("RalarRail"), "length", "RalarRail");
+    GameObject& rail = SpawnProp(scene, kRalarRailTemplateName, groundPoint, rotation);
+    rail.transform().SetLocalScale({1, 1, length / built});
+    return rail;
+}
+
 } // namespace wc

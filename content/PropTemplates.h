@@ -16,5 +16,7 @@ inline constexpr const char* kRalarRailTemplateName = "RalarRail";
 
 // The prop of that template standing on the ground at `groundPoint`.
 GameObject& SpawnProp(Scene& scene, const char* templateName, Vec3 groundPoint, Quat rotation);
+// A scrape strip `length` metres long along `rotation`'s forward (the template is stretched to it).
+GameObject& SpawnRalarRail(Scene& scene, Vec3 groundPoint, Quat rotation, float length);
 
 } // namespace wc

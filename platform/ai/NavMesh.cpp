@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kMaxPolys = 2048;     // polygons one route may cross
 constexpr int kMaxCorners = 512;
+constexpr int kMaxSearchNodes = 65535;  // a route across the whole city must not run out of search nodes
 
 // Recast's working buffers, freed whichever way the build ends.
 struct RecastBuffers {
@@ -156,7 +157,7 @@ bool NavMesh::Build(const std::vector<Vec3>& vertices, const std::vector<int>& i
         return Fail("malha de navegação");
     }
     impl_->query.reset(dtAllocNavMeshQuery());
-    if (!impl_->query || dtStatusFailed(impl_->query->init(impl_->mesh.get(), 4096))) {
+    if (!impl_->query || dtStatusFailed(impl_->query->init(impl_->mesh.get(), kMaxSearchNodes))) {
         impl_->query.reset();
         impl_->mesh.reset();
         return Fail("consulta");

@@ -30,6 +30,7 @@ void VehicleAI::Reflect(Reflector& r) {
     r.Field("replanMetres", replanMetres);
     r.Field("stuckSeconds", stuckSeconds);
     r.Field("reverseSeconds", reverseSeconds);
+    r.Field("straightenSeconds", straightenSeconds);
     r.Op("SwitchMode", &VehicleAI::SwitchMode);
     r.Op("DriveToDestination", &VehicleAI::DriveToDestination);
 }
@@ -98,14 +99,25 @@ void VehicleAI::Update() {
     if (reversing_ > 0) {
         // Backing out: full reverse with the wheel turned the other way, so the nose swings toward the route.
         reversing_ -= dt;
+        reversedFor_ += dt;
+        // Pinned behind too (a post at a rear corner): straight ahead gets it off instead.
+        if (reversedFor_ > 0.6f && std::fabs(pose.forwardSpeed) < 0.3f) {
+            reversing_ = 0;
+            straighten_ = straightenSeconds;
+        }
         Provide(-1, reverseSteer_, 0);
         return;
+    }
+    if (straighten_ > 0) {
+        straighten_ -= dt;
+        inputs_.steering = 0;
     }
     if (!inputs_.arrived && inputs_.acceleration > 0.3f && std::fabs(pose.forwardSpeed) < 0.6f) stuckFor_ += dt;
     else stuckFor_ = 0;
     if (stuckFor_ >= stuckSeconds) {
         stuckFor_ = 0;
         reversing_ = reverseSeconds;
+        reversedFor_ = 0;
         reverseSteer_ = inputs_.steering >= 0 ? -1.0f : 1.0f;
     }
     Provide(inputs_.acceleration, inputs_.steering, inputs_.handbrake);

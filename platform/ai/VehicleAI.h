@@ -28,6 +28,7 @@ public:
     float replanMetres = 3;            // or sooner, when the destination has moved this far
     float stuckSeconds = 1.2f;         // pushing without moving this long means stuck
     float reverseSeconds = 1.8f;       // then it backs out for this long
+    float straightenSeconds = 1.2f;    // backing out that gets nowhere gives way to this long straight ahead
 
     void SwitchMode(VehicleAIMode newMode);
     // Drives toward `destination` along the road network, planning the route again when it has moved.
@@ -54,7 +55,9 @@ private:
     float sincePlan_ = 0;
     float stuckFor_ = 0;
     float reversing_ = 0;
+    float reversedFor_ = 0;
     float reverseSteer_ = 0;
+    float straighten_ = 0;
     VehicleInputs inputs_;
 };
 

@@ -14,6 +14,11 @@ namespace {
 std::uint64_t theStructureVersion = 0;
 }
 
+int NextSystemIndex() {
+    static int next = 0;
+    return next++;
+}
+
 std::uint64_t Scene::structureVersion() { return theStructureVersion; }
 void Scene::NoteStructureChanged() { ++theStructureVersion; }
 

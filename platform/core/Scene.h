@@ -7,8 +7,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeindex>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -100,7 +98,7 @@ private:
     // The live components of each concrete class (by its number), in the order `Before` gives, so that
     // finding objects of a type reads the lists of the classes that are one instead of every object.
     std::vector<std::vector<Component*>> byClass_;
-    std::unordered_map<std::type_index, SceneSystem*> systems_;
+    std::vector<SceneSystem*> systems_;  // by SystemIndex<S>()
     std::vector<std::unique_ptr<SceneSystem>> systemList_;
 };
 
@@ -150,20 +148,30 @@ T* Scene::FindObjectOfType(bool includeInactive) const {
     return first ? first->template As<T>() : nullptr;
 }
 
+// A small number per system type, so that finding a scene's system is an index, not a hash of its name.
+int NextSystemIndex();
+template <class S>
+int SystemIndex() {
+    static const int index = NextSystemIndex();
+    return index;
+}
+
 template <class S>
 S& Scene::System() {
     if (S* existing = FindSystem<S>()) return *existing;
     auto system = std::make_unique<S>(*this);
     S& ref = *system;
-    systems_[std::type_index(typeid(S))] = system.get();
+    const auto index = static_cast<std::size_t>(SystemIndex<S>());
+    if (index >= systems_.size()) systems_.resize(index + 1, nullptr);
+    systems_[index] = system.get();
     systemList_.push_back(std::move(system));
     return ref;
 }
 
 template <class S>
 S* Scene::FindSystem() const {
-    auto it = systems_.find(std::type_index(typeid(S)));
-    return it == systems_.end() ? nullptr : static_cast<S*>(it->second);
+    const auto index = static_cast<std::size_t>(SystemIndex<S>());
+    return index < systems_.size() ? static_cast<S*>(systems_[index]) : nullptr;
 }
 
 } // namespace wc

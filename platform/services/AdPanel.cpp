@@ -62,7 +62,7 @@ AdPanel& AdPanel::Open(const HouseAd& ad, Kind kind, std::function<void()> onEar
         panel->ShowCountdown();
     }
     AdPanel* self = panel;
-    PushButton(c, "Close", {1, 1}, {-38, -34}, {52, 52}, Rgba{0, 0, 0, 0.55f}, "✕", 28, kWhite, [self] { self->Close(); });
+    PushButton(c, "Close", {1, 1}, {-38, -34}, {52, 52}, Rgba{0, 0, 0, 0.55f}, "×", 28, kWhite, [self] { self->Close(); });
     root.GetComponent<Canvas>()->Layout();
     return *panel;
 }

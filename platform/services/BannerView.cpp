@@ -7,6 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIRect.h"
 
 namespace wc {
 namespace {
@@ -54,9 +55,13 @@ void BannerView::LoadAd(const AdRequest&) {
                              {state->size.width, h}, ad.background, 10);
         strip.borderColor = ad.accent;
         strip.borderWidth = 2;
-        Image& tag = Panel(strip.gameObject(), "Badge", {0, 0.5f}, {30, 0}, {44, 24}, ad.accent, 6);
+        // The house banner opens nothing; touches go through to the controls it lies near.
+        strip.raycastTarget = false;
+        Image& tag = Panel(strip.gameObject(), "Badge", {0, 0.5f}, {28, 0}, {40, 22}, ad.accent, 6);
+        tag.raycastTarget = false;
         Label(tag.gameObject(), "Text", "AD", 15, Rgba{0.06f, 0.07f, 0.1f, 1}, true, 1);
-        Text& line = Label(strip.gameObject(), "Text", ad.title + "  ·  " + ad.action, 22, Rgba{1, 1, 1, 0.92f}, true, 8);
+        Text& line = Label(strip.gameObject(), "Text", ad.title + "  ·  " + ad.action, 19, Rgba{1, 1, 1, 0.92f}, true, 8);
+        line.rect()->anchoredPosition = {22, 0};
         line.wrap = false;
         root.GetComponent<Canvas>()->Layout();
         state->strip = &root;

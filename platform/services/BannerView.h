@@ -11,10 +11,11 @@ namespace wc {
 
 enum class AdPosition : int { Top, Bottom };
 
-// Canvas units on the 720-high reference: the standard banner's 320 x 50 at phone density.
+// Canvas units on the 720-high reference: the standard banner, narrow enough to sit between the
+// game's top-left and top-right controls.
 struct AdSize {
-    float width = 480;
-    float height = 64;
+    float width = 360;
+    float height = 56;
     static AdSize Banner() { return {}; }
 };
 

@@ -8,7 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -25,7 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Money values of one run, base + 1, base + 2, ..., one a frame, each traced right after it is written.
+// Money values of one run, base + 1, base + 2, ..., one a frame, each traced at the end of the frame it is
+// written in.
 std::string MoneyScript(int base, int writes, double dt) {
     Json steps = Json::array();
     steps.push_back({{"at", 0}, {"trace", {"store.Money"}}});
@@ -85,53 +89,49 @@ protected:
 
 TEST_F(SavedStateTest, KilledAtTwentyRandomMomentsTheRestartHasTheLastMoneyWritten) {
     constexpr int kKills = 20;
-    constexpr int kWrites = 20000;  // more than a run gets through before its kill
+    constexpr int kWrites = 4000;  // more than a run gets through before its kill (about 20 a millisecond)
     const std::string data = (dir_ / "data").string();
     std::mt19937 random(::testing::UnitTest::GetInstance()->random_seed());
-    std::uniform_int_distribution<int> moment(5, 300);  // ms after start: loading, playing, anywhere
-    int expected = 0;
-    int killedMidWrite = 0;
-    for (int kill = 0; kill <= kKills; ++kill) {
-        const int base = (kill + 1) * 100000;
-        const std::string script = Write("run.json", MoneyScript(base, kWrites, 0.01));
-        const fs::path trace = dir_ / ("run" + std::to_string(kill) + ".jsonl");
+    std::uniform_int_distribution<int> moment(0, 60000);  // µs into play
+    // What the store may hold now. A write is traced in the frame it is made, so a kill between the two
+    // leaves the store one write ahead of the trace.
+    std::vector<int> allowed{0};
+    int aheadOfTrace = 0;
+    for (int run = 0; run <= kKills; ++run) {
+        const int base = (run + 1) * 100000;
+        const std::string script = Write("run.json", MoneyScript(base, run < kKills ? kWrites : 0, 0.01));
+        const fs::path trace = dir_ / ("run" + std::to_string(run) + ".jsonl");
         const pid_t game = StartGame({"--headless", "--script", script, "--trace", trace.string(), "--data-dir", data});
         ASSERT_GT(game, 0);
-        if (kill < kKills) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
+        if (run < kKills) {
+            // Once the run plays (its first sample is out), anywhere in the next few hundred writes.
+            const auto playing = [&] {
+                std::error_code missing;
+                const auto size = fs::file_size(trace, missing);
+                return !missing && size > 0;
+            };
+            for (int waited = 0; waited < 5000 && !playing(); ++waited)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
             ::kill(game, SIGKILL);
         }
         int status = 0;
         waitpid(game, &status, 0);
-        const std::vector<int> money = TracedMoney(trace);
-        // The restart's first sample reads what the last run left in the store.
-        if (!money.empty()) {
-            ASSERT_EQ(money.front(), expected) << "after kill " << kill;
-        }
-        if (kill == kKills) {
+        if (run < kKills) {
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "run " << run << " ended early";
+        } else {
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-            ASSERT_FALSE(money.empty());
-            break;
         }
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "run " << kill << " ended before its kill";
-        // Each write is traced in the frame it is made; a kill between the two leaves one more in the store.
-        int last = money.size() > 1 ? money.back() : expected;
-        const int next = money.size() > 1 ? last + 1 : base + 1;
-        const std::string restart = Write("read.json", R"({"scene": "TestTrack", "until": 0.01, "steps": [
-            {"at": 0, "trace": ["store.Money"]}]})");
-        const auto read = test::RunGameExecutable({"--headless", "--script", restart, "--trace", (dir_ / "read.jsonl").string(),
-                                                   "--data-dir", data});
-        ASSERT_EQ(read.status, 0) << read.output;
-        const std::vector<int> after = TracedMoney(dir_ / "read.jsonl");
-        ASSERT_EQ(after.size(), 1u);
-        if (after[0] == next) {
-            ++killedMidWrite;
-            last = next;
-        }
-        EXPECT_EQ(after[0], last) << "kill " << kill << ": the store lost or invented a write";
-        expected = last;
+        const std::vector<int> money = TracedMoney(trace);
+        ASSERT_FALSE(money.empty()) << "run " << run << " was killed before it played";
+        // The first sample comes before the run writes anything: it reads what the last run left.
+        ASSERT_NE(std::find(allowed.begin(), allowed.end(), money.front()), allowed.end())
+            << "restart " << run << " found Money " << money.front() << ", the store lost or invented a write";
+        aheadOfTrace += allowed.size() == 2 && money.front() == allowed[1];
+        const int next = money.back() > base ? money.back() + 1 : base + 1;  // this run's writes count up from base
+        allowed = {money.back(), next};
     }
-    RecordProperty("killedBetweenWriteAndTrace", killedMidWrite);
+    RecordProperty("killedBetweenWriteAndTrace", aheadOfTrace);
 }
 
 TEST_F(SavedStateTest, ADataFolderThatFillsUpLosesNoEarlierValueAndTheGameRidesOn) {

@@ -51,7 +51,6 @@ TEST_P(BikeWheelieTest, ClutchPopThenAWheelieHeldAFifthOfASecondLateForTenSecond
     test::BikeRide ride(c.bike, c.controls == Controls::Arrows);
     ride.MountAndStart();
     test::HumanThumbs thumbs(0.2, 7, c.controls == Controls::Keys ? test::Hands::Keys : test::Hands::Touch);
-    thumbs.style = test::WheelieStyleFor(c.bike, c.controls);
     MobileController& hub = *ride.hub;
     ASSERT_GT(ride.Until([&] { return ride.Speed() >= 25; }, 20, [&] { thumbs.Hold(hub, true, false, ride.now()); }), 0);
     ASSERT_LE(ride.Speed(), 40);

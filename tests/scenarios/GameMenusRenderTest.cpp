@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include <stb/stb_image.h>
 
@@ -44,14 +45,18 @@ protected:
         Screen::SetSize(Screen::kHeadlessWidth, Screen::kHeadlessHeight);
     }
 
-    // Frames drawn as the windowed loop draws them, for `seconds` of play.
-    void Play(test::GameSession& game, double seconds) {
+    // Frames drawn as the windowed loop draws them, for `seconds` of play; `input` runs at the start of
+    // the first one, after the window's own events.
+    // Other test windows on the same display take the focus now and then, and a window that loses it lets
+    // go of every finger: a tap's lift comes without polling in between (`poll` false).
+    void Play(test::GameSession& game, double seconds, const std::function<void()>& input = {}, bool poll = true) {
         const int frames = std::max(1, static_cast<int>(seconds / test::GameSession::kFrame + 0.5));
         // Drawn inside the frame, before its end-of-frame sequences, as the windowed loop draws.
         Runtime::SetRenderer([this] { window_->Render(SceneManager::activeScene()); });
         for (int i = 0; i < frames; ++i) {
-            window_->PollEvents();
+            if (poll) window_->PollEvents();
             Input::BeginFrame();
+            if (i == 0 && input) input();
             Runtime::Frame(test::GameSession::kFrame);
             Input::EndFrame();
         }
@@ -61,10 +66,8 @@ protected:
     void Tap(test::GameSession& game, const std::string& path) {
         const ScreenRect r = game.Widget(path).GetComponent<UIRect>()->screenRect();
         const Vec2 centre{(r.min.x + r.max.x) / 2, (r.min.y + r.max.y) / 2};
-        Input::InjectTouch(3, TouchPhase::Began, centre);
-        Play(game, 0);
-        Input::InjectTouch(3, TouchPhase::Ended, centre);
-        Play(game, 0);
+        Play(game, 0, [&] { Input::InjectTouch(3, TouchPhase::Began, centre); });
+        Play(game, 0, [&] { Input::InjectTouch(3, TouchPhase::Ended, centre); }, false);
     }
     void Shot(const std::string& name) {
         const auto dir = std::filesystem::temp_directory_path() / "wheelie-city-render";
@@ -166,7 +169,17 @@ TEST_F(GameMenusRenderTest, TheDroneOfferAndTheDroneViewWithItsPictures) {
     ASSERT_NE(pixels, nullptr);
     const unsigned char* p = pixels + (static_cast<std::size_t>(h - 1 - py) * w + px) * 3;
     const Rgba inPicture = Rgba::FromBytes(p[0], p[1], p[2]);
+    // The game's name signs the picture in its yellow.
+    const ScreenRect icon = hub.gameIcon->GetComponent<UIRect>()->screenRect();
+    int yellow = 0;
+    for (int y = static_cast<int>(icon.min.y); y < static_cast<int>(icon.max.y); ++y)
+        for (int x = static_cast<int>(icon.min.x); x < static_cast<int>(icon.max.x); ++x) {
+            if (x < 0 || y < 0 || x >= w || y >= h) continue;
+            const unsigned char* q = pixels + (static_cast<std::size_t>(h - 1 - y) * w + x) * 3;
+            if (q[0] > 200 && q[1] > 150 && q[2] < 110) ++yellow;
+        }
     stbi_image_free(pixels);
+    EXPECT_GT(yellow, 100) << "the game's name is in the picture";
     const Rgba onScreen = withControls.At(px, py);
     EXPECT_GT(std::fabs(inPicture.r - onScreen.r) + std::fabs(inPicture.g - onScreen.g) + std::fabs(inPicture.b - onScreen.b), 0.1f);
 }

@@ -19,11 +19,14 @@
 #include "platform/render/PostProcessProfile.h"
 #include "platform/render/PostProcessVolume.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/services/AdPanel.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "scenarios/BikeHarness.h"
 #include "scenarios/GameSession.h"
+#include "support/HumanThumbs.h"
 
 namespace wc {
 namespace {
@@ -152,46 +155,64 @@ TEST(PauseMenu, TheMainMenuButtonFillsTheBarToAHundredPercentThenLandsInTheMainM
     EXPECT_EQ(lastFill, 1);
 }
 
-// Stands in for the advert layer: the restart advert "closes" at once and grants its reward.
-class InstantAdverts final : public Behaviour {
-public:
-    std::string_view typeName() const override { return "MonetizationManager"; }
-    std::vector<std::string> requested;
-    void ShowInterstitialAd(std::string type) {
-        requested.push_back(type);
-        if (type == "RestartScene") Cellphone::instance->ReloadScene();
-    }
-    void Reflect(Reflector& r) override { r.Op("ShowInterstitialAd", &InstantAdverts::ShowInterstitialAd); }
-};
+TEST(PauseMenu, TheWayBackToTheMainMenuFromTheDroneViewDoesNotHangOnTheFrozenClock) {
+    test::GameSession game(Json{{"HasDrone", 1}});
+    game.Tap("TouchControls/Drone");
+    ASSERT_EQ(Time::timeScale(), 0);
+    game.Key("Escape");
+    game.Seconds(0.5);
+    game.Tap(kPause + "/PauseCard/ToMainMenu");
+    EXPECT_EQ(Time::timeScale(), 1) << "the drone view closes first";
+    for (int i = 0; i < 300 && SceneManager::activeScene()->name() == "Game"; ++i) game.Frames(1);
+    EXPECT_EQ(SceneManager::activeScene()->name(), "MainMenu");
+}
+
+// The interstitial the advert layer shows, closed by the player's tap once it is up.
+void WatchInterstitial(test::GameSession& game, double rewardWait = 0.3) {
+    for (int i = 0; i < 180 && !AdPanel::anyOpen(); ++i) game.Frames(1);
+    ASSERT_TRUE(AdPanel::anyOpen()) << "no advert came";
+    game.Tap("InterstitialAd/Card/Close");
+    ASSERT_FALSE(AdPanel::anyOpen());
+    game.Seconds(rewardWait);  // the reward follows 0.2 s after the advert
+}
 
 TEST(PhoneRestart, TheRestartAppLandsInAFreshGameAfterItsAdvert) {
     test::GameSession game;
-    // The scene's own advert layer, when it has one, makes way for the stand-in.
-    for (Component* c : game.scene().AllComponents(true))
-        if (c->typeName() == "MonetizationManager") game.scene().Destroy(*c);
-    game.Frames(1);
-    auto* adverts = game.scene().CreateGameObject("Adverts").AddComponent<InstantAdverts>();
     GameObject* oldBike = GameManager::instance->spawnedBike();
     game.Tap("TouchControls/PhoneButton");
     game.Seconds(1.5);
     game.Tap("PhoneCanvas/PhoneDock/Phone/Screen/Home/AppReiniciar");
-    ASSERT_EQ(adverts->requested, std::vector<std::string>{"RestartScene"});
-    EXPECT_TRUE(game.Widget("PauseCanvas/LoadingScreen").activeSelf());
+    WatchInterstitial(game, 0);
     const Ref<Text> percent = game.Widget("PauseCanvas/LoadingScreen/LoadingPercent").GetComponent<Text>();
-    bool sawPart = false;
-    for (int i = 0; i < 600 && SceneManager::activeScene()->name() == "Game" && GameManager::instance &&
-                    GameManager::instance->spawnedBike() == oldBike;
-         ++i) {
-        if (const Text* p = percent.get(); p && p->text != "0%" && p->text != "100%") sawPart = true;
+    const Ref<GameObject> loading = &game.Widget("PauseCanvas/LoadingScreen");
+    bool sawPartway = false, sawLoading = false;
+    for (int i = 0; i < 600 && GameManager::instance && GameManager::instance->spawnedBike() == oldBike; ++i) {
+        if (loading && loading->activeSelf()) sawLoading = true;
+        if (const Text* p = percent.get(); p && p->text != "0%" && p->text != "100%") sawPartway = true;
         game.Frames(1);
     }
-    EXPECT_TRUE(sawPart) << "the percentage rises with the load of the scene's parts";
     game.Frames(3);
+    EXPECT_TRUE(sawLoading) << "the loading screen came up after the advert";
+    EXPECT_TRUE(sawPartway) << "the percentage rises with the load of the scene's parts";
     EXPECT_EQ(SceneManager::activeScene()->name(), "Game");
     ASSERT_TRUE(GameManager::instance);
     EXPECT_NE(GameManager::instance->spawnedBike(), nullptr);
     EXPECT_FALSE(game.Widget("PauseCanvas/LoadingScreen").activeSelf()) << "a fresh scene, loading screen hidden";
     EXPECT_FALSE(Cellphone::instance->isOpen());
+}
+
+TEST(DroneView, WatchingTheOffersAdvertUnlocksTheDroneAndOpensIt) {
+    test::GameSession game;
+    game.Tap("TouchControls/Drone");
+    game.Tap("PauseCanvas/BuyDrone/WatchAdvert");
+    WatchInterstitial(game);
+    EXPECT_EQ(game.store().GetInt("HasDrone", 0), 1);
+    EXPECT_TRUE(GameManager::instance->droneOpen());
+    EXPECT_TRUE(BikeCamera::instance->droneMode);
+    EXPECT_EQ(Time::timeScale(), 0);
+    game.Tap("TouchControls/DronePanel/CloseDrone");
+    EXPECT_FALSE(game.Widget("PauseCanvas/BuyDrone").activeSelf()) << "closing the view closes the offer with it";
+    EXPECT_EQ(Time::timeScale(), 1);
 }
 
 TEST(DroneView, WithoutTheDroneOnlyThePurchaseOfferShows) {
@@ -233,6 +254,7 @@ TEST(DroneView, WithTheDroneTimeStandsStillAndOnlyTheDroneControlsShow) {
     EXPECT_TRUE(hub.droneButtonsAd->activeSelf());
     EXPECT_TRUE(Effects(game).depthOfField()->active);
     EXPECT_FALSE(game.Widget("PauseCanvas/BuyDrone").activeSelf());
+    EXPECT_FALSE(game.Widget("PhoneCanvas/PhoneDock/Phone").activeSelf()) << "the phone makes way";
     const Vec3 parked = bike.transform().position();
     game.Seconds(5);
     EXPECT_EQ(bike.transform().position(), parked) << "the bike does not move while the game is frozen";
@@ -252,6 +274,7 @@ TEST(DroneView, WithTheDroneTimeStandsStillAndOnlyTheDroneControlsShow) {
     EXPECT_FALSE(hub.droneController->activeSelf());
     EXPECT_FALSE(Effects(game).depthOfField()->active);
     EXPECT_GT(game.Widget("TouchControls/Settings").GetComponent<Image>()->color.a, 0);
+    EXPECT_TRUE(game.Widget("PhoneCanvas/PhoneDock/Phone").activeSelf());
 }
 
 TEST(DroneView, ADroneFlownBeyondFiftyFiveMetresFromItsTargetClosesTheView) {
@@ -270,27 +293,26 @@ TEST(DroneView, ADroneFlownBeyondFiftyFiveMetresFromItsTargetClosesTheView) {
 }
 
 TEST(Hud, TheBalanceShowsTheMoneyALandedWheeliePaid) {
-    test::GameSession game(Json{{"ControllMode", 1}});
-    const Text& balance = *game.Widget("TouchControls/Balance").GetComponent<Text>();
-    const Text& gain = *game.Widget("TouchControls/BalanceGain").GetComponent<Text>();
-    EXPECT_EQ(balance.text, "R$ " + MoneyText(0));
-    MobileController& hub = *MobileController::instance;
-    CallName("ThirdPersonController.EnterBike", Json::array());
-    game.Seconds(2);
-    hub.ToggleEngineButton();
-    game.Seconds(0.5);
-    PressObject(hub.forward->gameObject(), true);
-    game.Seconds(2.5);
-    PressObject(hub.wheelie->gameObject(), true);
-    game.Seconds(0.8);
-    PressObject(hub.wheelie->gameObject(), false);
-    for (int i = 0; i < 360 && game.store().GetInt("Money", 0) == 0; ++i) game.Frames(1);
-    const int paid = game.store().GetInt("Money", 0);
-    ASSERT_GT(paid, 0) << "the wheelie paid nothing";
-    game.Seconds(0.15);
+    test::BikeRide ride(0, true, "Game");
+    const Text& balance = *ride.scene->Find("TouchControls/Balance")->GetComponent<Text>();
+    const Text& gain = *ride.scene->Find("TouchControls/BalanceGain")->GetComponent<Text>();
+    const int before = ride.store().GetInt("Money", 0);
+    EXPECT_EQ(balance.text, "R$ " + MoneyText(before));
+    ride.MountAndStart();
+    test::HumanThumbs thumbs(0.2, 7);
+    MobileController& hub = *ride.hub;
+    ASSERT_GT(ride.Until([&] { return ride.Speed() >= 25; }, 20, [&] { thumbs.Hold(hub, true, false, ride.now()); }), 0);
+    ride.Seconds(3, [&] { thumbs.Play(hub, ride.Pitch(), ride.now()); });
+    ASSERT_GT(ride.Until([&] { return ride.store().GetInt("Money", 0) > before; }, 4,
+                         [&] { thumbs.LetGo(hub, ride.now()); }), 0) << "the wheelie paid nothing";
+    const int paid = ride.store().GetInt("Money", 0) - before;
+    ride.Seconds(0.15);
     EXPECT_EQ(gain.text, "+R$ " + MoneyText(paid)) << "the reward flashes beside the balance";
-    game.Seconds(1);
-    EXPECT_EQ(balance.text, "R$ " + MoneyText(paid)) << "counted up to the new balance";
+    EXPECT_NE(balance.text, "R$ " + MoneyText(before + paid)) << "counting up, not there at once";
+    ride.Seconds(1);
+    EXPECT_EQ(balance.text, "R$ " + MoneyText(before + paid)) << "counted up to the new balance";
+    ride.Seconds(2);
+    EXPECT_EQ(gain.text, "") << "the flash is over";
 }
 
 } // namespace

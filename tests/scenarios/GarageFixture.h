@@ -68,12 +68,13 @@ public:
     }
 
     // Starts (or returns to) the garage with these values in the store first.
-    void OpenGarage(const Json& values = Json::object()) {
+    void OpenGarage(const Json& values = Json::object()) { OpenScene("MainMenu", values); }
+    void OpenScene(const std::string& name, const Json& values = Json::object()) {
         for (auto it = values.begin(); it != values.end(); ++it) {
             if (it.value().is_number_integer()) store->SetInt(it.key(), it.value().get<int>());
             else store->SetString(it.key(), it.value().get<std::string>());
         }
-        SceneManager::LoadScene("MainMenu");
+        SceneManager::LoadScene(name);
         PlayFrames(3);
     }
 

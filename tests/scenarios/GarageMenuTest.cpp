@@ -3,6 +3,7 @@
 #include "Scripts/MotoCustonsRef.h"
 #include "platform/core/Log.h"
 #include "platform/services/AdPanel.h"
+#include "platform/services/AppServices.h"
 #include "platform/services/RatingDialog.h"
 #include "platform/ui/Text.h"
 #include "scenarios/GarageFixture.h"
@@ -110,9 +111,10 @@ TEST_F(GarageTest, SelectingAndPlayingStartsTheCityWithThatBikeAndItsLook) {
     Press("Screens/Garage/PlayFromGarage");
     EXPECT_TRUE(Shown("Loading"));
     ASSERT_TRUE(PlayUntilScene("Game", 10));
+    PlayFrames(2);
     EXPECT_EQ(store->GetInt("PlayClickCount"), 1);
     auto bikes = scene().FindObjectsOfType<MotoCustonsRef>();
-    ASSERT_EQ(bikes.size(), 1u);
+    ASSERT_EQ(bikes.size(), 1u) << "the game-scene manager spawned the selected bike";
     EXPECT_EQ(bikes[0]->indexBike, 2);
     EXPECT_EQ(bikes[0]->gameObject().name.rfind("Bike_Veloz", 0), 0u) << bikes[0]->gameObject().name;
     EXPECT_FLOAT_EQ(bikes[0]->atualpColor.g, 0) << "the saved paint came along";
@@ -170,6 +172,17 @@ TEST_F(GarageTest, TheReviewDialogTakesTheStarsAndASecondFlowWhileItIsOpenIsLogg
     Tap(*scene().Find("RatingDialog/Card/Send"));
     EXPECT_FALSE(RatingDialog::isOpen());
     EXPECT_FALSE(log.Contains(LogLevel::Error, "Error launching review flow"));
+}
+
+TEST_F(GarageTest, TheAppServicesCheckRunsInTheBackgroundAndLogsItsOutcome) {
+    LogCapture log;
+    OpenGarage();
+    EXPECT_FALSE(log.Contains(LogLevel::Info, "analytics ativo")) << "the check has not answered yet";
+    PlaySeconds(0.5);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Wheelie Services: analytics ativo."));
+    EXPECT_EQ(AppServices::Check(false, true), DependencyStatus::UnavailableInvalid);
+    EXPECT_EQ(AppServices::Check(true, false), DependencyStatus::UnavailableMissing);
+    EXPECT_EQ(DependencyStatusName(AppServices::Check(true, false)), "UnavailableMissing");
 }
 
 TEST_F(GarageTest, TheBannerStandsAtTheTopOnceTheNetworkIsReady) {

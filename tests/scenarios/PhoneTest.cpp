@@ -6,6 +6,7 @@
 #include "Scripts/MoneyText.h"
 #include "Scripts/TPS/ThirdPersonController.h"
 #include "platform/ai/MinimapRoute.h"
+#include "platform/services/AdPanel.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "scenarios/GameSession.h"
@@ -124,6 +125,27 @@ TEST_F(PhoneTest, ADeliveryPaysOnArrivalWithinTwoMetresAndDrawsTheNextTrip) {
     EXPECT_EQ(game.store().GetInt("Money", 0), money);
 }
 
+TEST_F(PhoneTest, TheArrivalZoneIsASphereAndASingleDestinationCompletesAtOnceForNothing) {
+    test::GameSession game;
+    const Vec3 rider = ThirdPersonController::instance->transform().position();
+    // Above the rider and beside him: 1.5 m away on the street, 2.1 m through the air.
+    phone().positions = {rider + Vec3{1.5f, 1.5f, 0}};
+    Open(game);
+    game.Tap(kHome + "/AppIfoo");
+    game.Tap(kIfoo + "/IfooStart/StartService");
+    game.Seconds(0.5);
+    EXPECT_EQ(game.store().GetInt("Money", 0), 0) << "not arrived while 2.1 m away";
+
+    // One destination where the rider already stands: each trip there completes at once and pays 0.
+    game.Tap(kIfoo + "/IfooEnd/EndService");
+    phone().positions = {ThirdPersonController::instance->transform().position()};
+    game.Tap(kIfoo + "/IfooStart/StartService");
+    EXPECT_EQ(phone().tripPay(), 0);
+    game.Frames(1);
+    EXPECT_EQ(Banner(game), "Entrega finalizada (R$" + MoneyText(0) + ")");
+    EXPECT_EQ(game.store().GetInt("Money", 0), 0);
+}
+
 TEST_F(PhoneTest, TwoNotificationsASecondApartEachEndTheirOwnWay) {
     test::GameSession game;
     Open(game);
@@ -195,6 +217,8 @@ TEST_F(BladeTest, AWonBetPaysTheStakeTimesTheMultiplierAndALostOneTakesTheStake)
         game.Seconds(0.35);  // eleven waits, each ending on the first frame past its 0.3 s
         ASSERT_FALSE(phone().betRunning());
         const int after = game.store().GetInt("Money", 0);
+        // One lucky win in ten brings an advert over the phone; the player closes it.
+        if (AdPanel::anyOpen()) game.Tap("InterstitialAd/Card/Close");
         if (Drawn(game) == "8X") {
             sawWin = true;
             EXPECT_EQ(after - before, 800);
@@ -213,6 +237,7 @@ TEST_F(BladeTest, AWonBetPaysTheStakeTimesTheMultiplierAndALostOneTakesTheStake)
         const int before = game.store().GetInt("Money", 0);
         game.Tap(kBlade + "/PlaceBet");
         game.Seconds(3.6);
+        if (AdPanel::anyOpen()) game.Tap("InterstitialAd/Card/Close");
         if (Drawn(game) != "3X") continue;
         sawThree = true;
         EXPECT_EQ(game.store().GetInt("Money", 0) - before, -100);

@@ -7,6 +7,7 @@
 #include "Scripts/TPS/ThirdPersonController.h"
 #include "content/PropTemplates.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/DataFile.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
@@ -58,6 +59,16 @@ TEST_F(PropsYard, TheGateSlidesOpenWithinFiveAndAHalfMetresAndShutsBeyond) {
     EXPECT_GT(panel.localPosition().z, -0.5f);
 }
 
+TEST_F(PropsYard, AGateSpawnedBesideTheRiderFirstFindsHimThenOpens) {
+    StandAt({0, 0, 0});
+    GameObject& gate = SpawnProp(scene(), kGateTemplateName, {3, 0, 0}, Quat::identity());
+    Transform& panel = *gate.transform().Find("Rail/Panel");
+    Frames(1);
+    EXPECT_FLOAT_EQ(panel.localPosition().z, 0) << "its first frame only finds the rider";
+    Frames(1);
+    EXPECT_NEAR(panel.localPosition().z, -41.1f / 60, 0.01f) << "then eases open at a rate of the frame time";
+}
+
 TEST_F(PropsYard, TheBallJumpsAwayFromTheRidersLayerOnly) {
     RigidBody& pushed = Ball({20, 0, 10});
     RigidBody& plain = Ball({30, 0, 10});
@@ -87,6 +98,15 @@ TEST_F(PropsYard, TheRiderWalkingIntoTheBallKicksItAway) {
     EXPECT_GT(ball.position().z, 4);
 }
 
+TEST_F(PropsYard, AScrapeStripStretchesToTheLengthAsked) {
+    GameObject& rail = SpawnRalarRail(scene(), {5, 0, 20}, Quat::Euler(0, 90, 0), 30);
+    Frames(1);
+    const Bounds zone = rail.transform().Find("ScrapeZone")->gameObject().GetComponent<BoxCollider>()->bounds();
+    EXPECT_NEAR(zone.max.x - zone.min.x, 30, 0.05f) << "laid along x";
+    EXPECT_NEAR(zone.max.y, 0.3f, 0.01f);
+    EXPECT_THROW(SpawnRalarRail(scene(), {}, Quat::identity(), 0), DataError);
+}
+
 TEST(RalarScrapes, NeedsAWheelieAndMoreThanFiveShownSpeed) {
     struct Case { bool wheelie; float ms; bool scrapes; } cases[] = {
         {true, 2.4f, true}, {true, 2.39f, false}, {true, 10, true}, {false, 10, false}, {true, 0, false}};
@@ -110,7 +130,8 @@ TEST(Ralar, AWheelieOverTheStripScrapesAndStopsPastIt) {
     EXPECT_FALSE(scrapedLevel);
     // On the back wheel over the second, laid in his way as he comes.
     bool laid = false;
-    HumanThumbs thumbs(0.2, 5);
+    ride.LetGo();
+    HumanThumbs thumbs(0.2, 7);
     bool scrapedBefore = false, scrapedOn = false, onWheelieOver = false;
     ride.Until([&] { return ride.Position().z > 113; }, 30, [&] {
         thumbs.Play(*ride.hub, ride.Pitch(), ride.now());

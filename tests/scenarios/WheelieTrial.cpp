@@ -53,13 +53,10 @@ const char* TrialEndName(TrialEnd e) {
     return "?";
 }
 
-WheelieStyle WheelieStyleFor(int /*bike*/, Controls /*controls*/) { return WheelieStyle{}; }
-
 WheelieTrialResult RunWheelieTrial(const WheelieTrialSetup& setup) {
     BikeRide ride(setup.bike, setup.controls == Controls::Arrows);
     ride.MountAndStart();
     HumanThumbs thumbs(setup.delay, setup.seed, setup.controls == Controls::Keys ? Hands::Keys : Hands::Touch);
-    thumbs.style = WheelieStyleFor(setup.bike, setup.controls);
     if (setup.target != 0) thumbs.style.target = setup.target;
     thumbs.style.balanceOnWheelieControl = setup.high;
     MobileController& hub = *ride.hub;
@@ -116,7 +113,6 @@ LandingResult RunLandingTrial(const LandingSetup& setup) {
     BikeRide ride(setup.bike, setup.controls == Controls::Arrows, setup.scene);
     ride.MountAndStart();
     HumanThumbs thumbs(0.2, setup.seed, setup.controls == Controls::Keys ? Hands::Keys : Hands::Touch);
-    thumbs.style = WheelieStyleFor(setup.bike, setup.controls);
     thumbs.style.target = std::min(setup.from, thumbs.style.target);
     MobileController& hub = *ride.hub;
     ride.Until([&] { return ride.Speed() >= kUpToSpeed; }, 20, [&] { thumbs.Hold(hub, true, false, ride.now()); });

@@ -20,7 +20,7 @@ struct WheelieTrialSetup {
     // The longest stretch counted, and how long the attempt may take beyond it.
     double cap = 30;
     double spare = 4;
-    // Where the player aims; 0 takes the bike's own (WheelieStyleFor).
+    // Where the player aims; 0 keeps the usual -30 degrees.
     float target = 0;
     bool high = false;  // a high wheelie, balanced on the wheelie control
 };
@@ -38,9 +38,6 @@ struct WheelieTrialResult {
     int paid = 0;          // reais paid into "Money" during the attempt
     int earned = 0;        // the whole reais the wheelies accrued, as a player watching the read-out counts
 };
-
-// A skilled player's aim on each bike.
-WheelieStyle WheelieStyleFor(int bike, Controls controls);
 
 WheelieTrialResult RunWheelieTrial(const WheelieTrialSetup& setup);
 

@@ -61,8 +61,6 @@ bool Thumb::Want(bool down, double now) {
 
 HumanThumbs::HumanThumbs(double delay, std::uint32_t seed, Hands hands) : eyes_(delay, seed), hands_(hands) {}
 
-HumanThumbs::~HumanThumbs() = default;
-
 void HumanThumbs::Play(MobileController& hub, float pitch, double now) {
     eyes_.Look(pitch);
     // Where the pitch will be once a thumb moved now has had its effect, as far as the eyes can tell.

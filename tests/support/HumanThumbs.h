@@ -77,9 +77,6 @@ struct WheelieStyle {
 class HumanThumbs {
 public:
     HumanThumbs(double delay, std::uint32_t seed, Hands hands = Hands::Touch);
-    ~HumanThumbs();
-    HumanThumbs(const HumanThumbs&) = delete;
-    HumanThumbs& operator=(const HumanThumbs&) = delete;
 
     // Before every frame: looks at the bike's pitch (signed degrees, a wheelie reads negative) and moves
     // the thumbs. `now` is the game time in seconds.
@@ -92,7 +89,6 @@ public:
     void Hold(MobileController& hub, bool throttle, bool wheelie, double now);
 
     WheelieStyle style;
-    const LateEyes& eyes() const { return eyes_; }
 
 private:
     void Touch(GameObject& widget, int finger, bool down, bool stick);

@@ -88,6 +88,8 @@ void WorldState::RefreshJointFrames(JointState& js) {
     if (!js.constraint) return;
     const btTransform a = js.connected ? Offset(-js.connected->com) * js.frameConnected : js.frameConnected;
     const btTransform b = Offset(-js.own->com) * js.frameOwn;
+    // Code that re-aims a joint every step to where it already is changes nothing, and wakes nothing.
+    if (a == js.constraint->getFrameOffsetA() && b == js.constraint->getFrameOffsetB()) return;
     js.constraint->setFrames(a, b);
     Wake(*js.own);
     if (js.connected) Wake(*js.connected);

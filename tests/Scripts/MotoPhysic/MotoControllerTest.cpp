@@ -2,6 +2,8 @@
 // check, the centre of mass, the gear-change sequence and the keyboard path.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/input/KeyCode.h"
 #include "scenarios/BikeHarness.h"
 
@@ -12,12 +14,20 @@ void SetBikeVelocity(test::BikeRide& ride, Vec3 v) {
     for (RigidBody* body : {ride.moto->rb.get(), ride.moto->fWheelRb.get(), ride.moto->rWheelRb.get()}) body->SetVelocity(v);
 }
 
-TEST(MotoController, StartsWithTheClutchPopAndSpeedFactorTheGameUses) {
-    const MotoController moto;
-    EXPECT_FLOAT_EQ(moto.Cooldown(), 0.45f);
-    EXPECT_FLOAT_EQ(moto.Multiplier(), 2.5f);
-    EXPECT_FLOAT_EQ(moto.configMR.WheelieBrakeForce, 5);
-    EXPECT_FLOAT_EQ(moto.configMR.wheelieAngularMultiplier, 90);
+TEST(MotoController, TheShownSpeedIsTheWholePartOfTwoAndAHalfTimesTheMetresPerSecond) {
+    // The clutch pop's 0.43 s is played in the wheelie scenarios; here the speedometer's own rule.
+    test::BikeRide ride(0);
+    ride.MountAndStart();
+    ride.Hold(ride.hub->forward, true);
+    ride.Until([&] { return ride.Speed() >= 10; }, 10);
+    ride.Hold(ride.hub->forward, false);
+    for (const float ms : {3.9f, 8.0f, 12.3f}) {
+        SetBikeVelocity(ride, ride.moto->transform().forward() * ms);
+        ride.Frames(1);
+        const float shown = std::floor(ride.moto->Magnitude() * 2.5f);
+        EXPECT_FLOAT_EQ(ride.Speed(), shown) << ms << " m/s";
+        EXPECT_NEAR(ride.Speed(), std::floor(ms * 2.5f), 1) << ms << " m/s";
+    }
 }
 
 TEST(MotoController, WithNoPedalTheLinearDampingFollowsTheSpeed) {
