@@ -181,7 +181,9 @@ Coroutine MonetizationManager::ApplyRewardCoroutine(std::string rewardType) {
             menu->Notify("Moto desbloqueada com sucesso.");
         }
     } else if (rewardType == "Ragdolled") {
-        if (ThirdPersonController* rider = ThirdPersonController::instance.get()) rider->DisableRagdoll();
+        // Only a rider still down gets up: standing him up again would drop him where his hips last lay.
+        if (ThirdPersonController* rider = ThirdPersonController::instance.get(); rider && rider->isRagdolled())
+            rider->DisableRagdoll();
     } else if (rewardType == "BuyDrone") {
         if (GameManager* manager = GameManager::instance.get()) manager->BuyedDrone();
     } else if (rewardType == "ApplyModifications") {

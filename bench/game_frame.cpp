@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Scripts/MotoPhysic/MobileButtonHandler.h"
 #include "Scripts/MotoPhysic/MobileController.h"
@@ -110,8 +111,9 @@ struct Ride {
         std::filesystem::remove_all(dir, ignored);
     }
 
-    // The bike rides the avenue (x = 0); parked vehicles stand in a row down the middle of the cross street
-    // at z = 90, drivers circle side by side on the square east of the avenue.
+    // The bike rides the avenue (x = 0) from z = -30 to 120; parked vehicles stand in a row down the middle
+    // of the cross street at z = 90; drivers go up the avenue in two lanes from z = 130, and each goes
+    // back to the start of its lane at its speed when it nears the city's edge.
     void Add(Extra extra, int i) {
         const Vec3 parked{20.0f + 7.0f * static_cast<float>(i), 0.05f, 90};
         switch (extra) {
@@ -119,10 +121,11 @@ struct Ride {
         case Extra::ParkedCars: SpawnCar(*scene, parked + Vec3{0, 0.1f, 0}, Quat::Euler(0, 90, 0)); break;
         case Extra::ParkedBikes: SpawnBike(*scene, BikeTemplateNames().front(), parked, Quat::Euler(0, 90, 0)); break;
         case Extra::DrivingCars: {
-            const Vec3 at{14.0f + 12.5f * static_cast<float>(i % 6), 0.15f, 14.0f + 12.5f * static_cast<float>(i / 6)};
+            const Vec3 at{i % 2 == 0 ? -4.0f : 4.0f, 0.15f, 130.0f + 9.0f * static_cast<float>(i)};
             auto* car = SpawnCar(*scene, at, Quat::identity()).GetComponent<VehicleController>();
             car->isAI = true;
-            car->ProvideInputs(0.3f, 1, 0);
+            car->ProvideInputs(0.3f, 0, 0);
+            drivers.push_back(car);
             break;
         }
         }
@@ -131,7 +134,7 @@ struct Ride {
     // The bike rides up the straight; near the ground's edge it goes back to the start at its speed.
     void KeepOnTheGround(benchmark::State& state) {
         const Vec3 p = moto->transform().position();
-        if (p.z < 120 && std::fabs(p.x) < 8 && p.y > 0 && p.y < 2) return;
+        if (p.z < 120 && std::fabs(p.x) < 5 && p.y > 0 && p.y < 2) return;
         state.PauseTiming();
         const float v = std::min(moto->rb->velocity().magnitude(), 25.0f);
         const float h = moto->transform().position().y;
@@ -142,6 +145,20 @@ struct Ride {
         }
         state.ResumeTiming();
     }
+    void KeepDriving(benchmark::State& state) {
+        for (VehicleController* car : drivers) {
+            const Vec3 p = car->transform().position();
+            if (p.z < 430 && std::fabs(p.x) < 7) continue;
+            state.PauseTiming();
+            RigidBody* body = car->GetComponent<RigidBody>();
+            const float v = std::min(body->velocity().magnitude(), 15.0f);
+            car->transform().SetPositionAndRotation({p.x < 0 ? -4.0f : 4.0f, 0.15f, 130}, Quat::identity());
+            body->SetVelocity({0, 0, v});
+            body->SetAngularVelocity(Vec3::zero());
+            state.ResumeTiming();
+        }
+    }
+    std::vector<VehicleController*> drivers;
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Runtime::Frame(kStep);
     }
@@ -159,6 +176,7 @@ std::map<Extra, double>& FrameWithoutExtras() {
         Runtime::Frame(kStep);
         frames += Clock::now() - t0;
         ride.KeepOnTheGround(state);
+        ride.KeepDriving(state);
     }
 }
 
@@ -180,6 +198,10 @@ void Measure(benchmark::State& state, Extra extra) {
         awake += b->IsSleeping() || b->isKinematic() ? 0 : 1;
     }
     state.counters["bodies"] = bodies;
+    float driving = 0;
+    for (VehicleController* v : ride.scene->FindObjectsOfType<VehicleController>())
+        if (v->isAI && v->speed > 1) ++driving;
+    state.counters["cars_moving"] = driving;
     state.counters["awake_bodies"] = awake;
     state.counters["still_riding"] = ThirdPersonController::instance->inMoto ? 1 : 0;
     if (count == 0) FrameWithoutExtras()[extra] = frameUs;

@@ -7,6 +7,8 @@ set(WC_WEB_INCLUDE ${WC_WEB_LIBS}/include)
 
 # Exceptions carry the game's data and script errors to their messages, as on the desktop.
 add_compile_options(-fexceptions)
+# Its library keeps coroutines in std::experimental (platform/core/Coroutine.h), which clang 14 warns about.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 
 function(wc_web_library name)

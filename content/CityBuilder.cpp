@@ -50,6 +50,13 @@ std::vector<Vec3> KeepClear(const CityLayout& city) {
     for (const Placement& p : city.police) keep.push_back(p.position);
     for (const Placement& p : city.gates) keep.push_back(p.position);
     for (const Placement& p : city.ramps) keep.push_back(p.position);
+    // Where a hill's street leaves the road, on its block's east side.
+    for (const SpecialBlock& b : city.blocks) {
+        if (b.kind != "hill") continue;
+        float x0, z0, x1, z1;
+        city.CellRect(b.cellX, b.cellZ, x0, z0, x1, z1);
+        keep.push_back({x1, 0, z0 + city.sidewalkWidth + city.rampWidth / 2});
+    }
     return keep;
 }
 

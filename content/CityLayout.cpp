@@ -189,8 +189,9 @@ CityLayout LoadCityLayout(const std::string& file) {
     c.navigation.agentHeight = r.Read<float>(nav, "agentHeight", "navigation");
     c.navigation.agentMaxClimb = r.Read<float>(nav, "agentMaxClimb", "navigation");
     c.navigation.agentMaxSlope = r.Read<float>(nav, "agentMaxSlope", "navigation");
-    c.viewDistances = r.Read<std::vector<float>>(data, "viewDistances", "city");
-    if (c.viewDistances.empty()) r.Fail("viewDistances", "needs at least one distance");
+    const Json& fog = r.At(data, "fog", "city");
+    c.fogStartShare = r.Read<float>(fog, "startShare", "fog");
+    c.fogEndShare = r.Read<float>(fog, "endShare", "fog");
     c.rescueBelowY = r.Read<float>(r.At(data, "rescue", "city"), "belowY", "rescue");
     const Json& mm = r.At(data, "minimap", "city");
     c.minimap.radiusMetres = r.Read<float>(mm, "radiusMetres", "minimap");

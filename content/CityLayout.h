@@ -59,7 +59,7 @@ struct CityLayout {
     std::vector<Placement> ramps, kerbs, police, gates, scrapeRails;
     std::vector<Vec3> balls, deliveries;
     NavMeshSettings navigation;
-    std::vector<float> viewDistances;
+    float fogStartShare = 0.3f, fogEndShare = 0.95f;  // of the view distance
     float rescueBelowY = -3;
     struct Minimap {
         float radiusMetres = 150;

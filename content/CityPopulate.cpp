@@ -1,5 +1,6 @@
 #include <string>
 
+#include "Scripts/CityFog.h"
 #include "Scripts/FallRescue.h"
 #include "Scripts/MotoPhysic/MobileController.h"
 #include "Scripts/PoliceManager.h"
@@ -86,6 +87,9 @@ void PopulateCity(Scene& scene, Transform& rider) {
     const GameObject* spawn = scene.Find("SpawnPoint");
     BuildRescue(scene, city, spawn ? spawn->transform().position() : Vec3::zero());
     BuildMinimap(scene, city, rider);
+    auto* fog = scene.CreateGameObject("CityFog").AddComponent<CityFog>();
+    fog->startShare = city.fogStartShare;
+    fog->endShare = city.fogEndShare;
 }
 
 } // namespace wc

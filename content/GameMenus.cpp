@@ -32,7 +32,7 @@ constexpr const char* kOverlayBalanceGain = "TouchControls/BalanceGain";
 // The marker's ring shows the arrival zone: a rider inside it has delivered.
 constexpr float kArrivalRingRadius = 2;
 
-GameObject& Part(Scene& s, GameObject& parent, const char* name, std::shared_ptr<Mesh> mesh, Rgba colour, Vec3 at) {
+GameObject& MarkerPiece(Scene& s, GameObject& parent, const char* name, std::shared_ptr<Mesh> mesh, Rgba colour, Vec3 at) {
     GameObject& g = s.CreateGameObject(name, &parent.transform());
     g.transform().SetLocalPosition(at);
     auto* r = g.AddComponent<MeshRenderer>();
@@ -49,9 +49,9 @@ GameObject& Part(Scene& s, GameObject& parent, const char* name, std::shared_ptr
 GameObject& DeliveryMarker(Scene& s) {
     GameObject& marker = s.CreateGameObject("DeliveryMarker");
     const Rgba red{0.92f, 0.11f, 0.17f, 1};
-    Part(s, marker, "Pole", MeshBuilder::Cylinder(0.09f, 4.0f, 12), red, {0, 2.0f, 0});
-    Part(s, marker, "Ring", MeshBuilder::Torus(kArrivalRingRadius, 0.07f, 48, 8), red, {0, 0.05f, 0});
-    Part(s, marker, "Bag", MeshBuilder::Box({0.6f, 0.6f, 0.6f}), red, {0, 4.4f, 0});
+    MarkerPiece(s, marker, "Pole", MeshBuilder::Cylinder(0.09f, 4.0f, 12), red, {0, 2.0f, 0});
+    MarkerPiece(s, marker, "Ring", MeshBuilder::Torus(kArrivalRingRadius, 0.07f, 48, 8), red, {0, 0.05f, 0});
+    MarkerPiece(s, marker, "Bag", MeshBuilder::Box({0.6f, 0.6f, 0.6f}), red, {0, 4.4f, 0});
     marker.SetActive(false);
     return marker;
 }

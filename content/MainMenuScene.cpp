@@ -17,26 +17,54 @@
 #include "platform/core/SceneManager.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/services/ServiceSettings.h"
+#include "platform/services/ServiceUi.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace wc {
 namespace {
 
 constexpr const char* kCatalogueFile = "bikes/catalogue.json";
 constexpr const char* kRoomFile = "scenes/main_menu.json";
+// Under the garage's screens, over the room.
+constexpr int kNameTagSortingOrder = 5;
 
 struct Garage {
     GarageRoom room;
     std::vector<GameObject*> bikes;
     std::vector<ShopEntry> shop;
+    std::vector<std::string> names;
 };
 
-std::vector<ShopEntry> ReadShop() {
+// The bike's name under it on the screen. Its canvas hangs from the display bike, so it shows and hides
+// with the bike the menu shows.
+void NameTag(GameObject& bike, const std::string& name, std::size_t index, std::size_t count) {
+    using namespace service_ui;
+    GameObject& tag = Overlay(bike.scene(), "NameTag", kNameTagSortingOrder);
+    tag.transform().SetParent(&bike.transform(), false);
+    Image& plate = Panel(tag, "Plate", {0.5f, 0}, {0, 236}, {420, 62}, Rgba{0, 0, 0, 0}, 0);
+    plate.raycastTarget = false;
+    Text& title = Label(plate.gameObject(), "Name", name, 46, Rgba{1, 1, 1, 1}, true, 0);
+    title.shadowColor = Rgba{0, 0, 0, 0.6f};
+    Image& line = Panel(tag, "Underline", {0.5f, 0}, {0, 203}, {120, 4}, Rgba{1, 0.7f, 0, 1}, 2);
+    line.raycastTarget = false;
+    Image& counter = Panel(tag, "Count", {0.5f, 0}, {0, 184}, {200, 26}, Rgba{0, 0, 0, 0}, 0);
+    counter.raycastTarget = false;
+    Label(counter.gameObject(), "Text", std::to_string(index + 1) + " / " + std::to_string(count), 20,
+          Rgba{1, 1, 1, 0.7f}, true, 0);
+    tag.GetComponent<Canvas>()->Layout();
+}
+
+std::vector<ShopEntry> ReadShop(std::vector<std::string>& names) {
     const Json data = LoadAsset(kCatalogueFile);
     const auto& links = ServiceSettings::Current().links;
     std::vector<ShopEntry> shop;
     for (const Json& entry : data.at("bikes")) {
         const std::string where = std::string(kCatalogueFile) + ": " + entry.value("template", std::string("?")) + ": ";
         ShopEntry e;
+        if (!entry.contains("name") || !entry["name"].is_string())
+            throw DataError(where + "name: the name the garage shows, a text");
         if (entry.contains("value")) {
             if (!entry["value"].is_number_integer() || entry["value"].get<long long>() < 0 ||
                 entry["value"].get<long long>() > 2147483647LL)
@@ -56,6 +84,7 @@ std::vector<ShopEntry> ReadShop() {
             e.url = it->second;
         }
         shop.push_back(e);
+        names.push_back(entry["name"].get<std::string>());
     }
     return shop;
 }
@@ -75,7 +104,7 @@ void BuildMainMenu(SceneBuilder& b) {
     b.Step([garage](Scene& s) {
         LoadServiceSettings();
         garage->room = BuildGarageRoom(s);
-        garage->shop = ReadShop();
+        garage->shop = ReadShop(garage->names);
     });
     // One bike a step, so a loading bar moves while they are made.
     const std::size_t count = BikeTemplateNames().size();
@@ -89,6 +118,7 @@ void BuildMainMenu(SceneBuilder& b) {
                 !FieldFromJson(FieldRef{&euler, &FieldTypeOf<Vec3>()}, data.at("bike").at("eulerAngles"), nullptr, error))
                 throw DataError(std::string(kRoomFile) + ": bike: " + error);
             GameObject& bike = DisplayBike(s, BikeTemplateNames()[i], at, Quat::Euler(euler));
+            NameTag(bike, garage->names[i], i, BikeTemplateNames().size());
             // The scene shows only the designer's first bike at load; the menu takes it from there.
             if (i != 0) bike.SetActive(false);
             garage->bikes.push_back(&bike);

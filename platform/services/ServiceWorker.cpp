@@ -49,13 +49,18 @@ private:
     std::thread thread_;
 };
 
-Worker& TheWorker() {
+[[maybe_unused]] Worker& TheWorker() {
     static Worker w;
     return w;
 }
 
 } // namespace
 
+#ifdef __EMSCRIPTEN__
+// A page without threads does the job at once; its answer still waits in the queue until it is due.
+void ServiceWorker::Post(std::function<void()> job) { job(); }
+#else
 void ServiceWorker::Post(std::function<void()> job) { TheWorker().Post(std::move(job)); }
+#endif
 
 } // namespace wc

@@ -97,6 +97,17 @@ TEST(CityLayoutTest, DeliveriesAndPoliceAreSpreadOverReachableStreets) {
     EXPECT_GT(maxX - minX, 600) << "spread over the map";
     EXPECT_GT(maxZ - minZ, 600);
     EXPECT_GE(ride.scene->FindObjectsOfType<PoliceCar>().size(), 4u);
+    // Every hill's top is reached by its steep street.
+    for (const SpecialBlock& b : City().blocks) {
+        if (b.kind != "hill") continue;
+        float x0, z0, x1, z1;
+        City().CellRect(b.cellX, b.cellZ, x0, z0, x1, z1);
+        const Vec3 top{(x0 + x1) / 2, b.height, (z0 + z1) / 2};
+        std::vector<Vec3> route;
+        ASSERT_TRUE(mesh->FindPath({0, 0, 0}, top, route));
+        EXPECT_NEAR(route.back().y, b.height, 0.5f) << "the hill at " << b.cellX << ", " << b.cellZ;
+        EXPECT_LT(Vec3::Distance(route.back(), top), 20);
+    }
     EXPECT_GT(City().maxX() - City().minX(), 800);
 }
 

@@ -185,15 +185,15 @@ TEST(PhoneRestart, TheRestartAppLandsInAFreshGameAfterItsAdvert) {
     WatchInterstitial(game, 0);
     const Ref<Text> percent = game.Widget("PauseCanvas/LoadingScreen/LoadingPercent").GetComponent<Text>();
     const Ref<GameObject> loading = &game.Widget("PauseCanvas/LoadingScreen");
-    bool sawPart = false, sawLoading = false;
+    bool sawPartway = false, sawLoading = false;
     for (int i = 0; i < 600 && GameManager::instance && GameManager::instance->spawnedBike() == oldBike; ++i) {
         if (loading && loading->activeSelf()) sawLoading = true;
-        if (const Text* p = percent.get(); p && p->text != "0%" && p->text != "100%") sawPart = true;
+        if (const Text* p = percent.get(); p && p->text != "0%" && p->text != "100%") sawPartway = true;
         game.Frames(1);
     }
     game.Frames(3);
     EXPECT_TRUE(sawLoading) << "the loading screen came up after the advert";
-    EXPECT_TRUE(sawPart) << "the percentage rises with the load of the scene's parts";
+    EXPECT_TRUE(sawPartway) << "the percentage rises with the load of the scene's parts";
     EXPECT_EQ(SceneManager::activeScene()->name(), "Game");
     ASSERT_TRUE(GameManager::instance);
     EXPECT_NE(GameManager::instance->spawnedBike(), nullptr);

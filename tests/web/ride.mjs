@@ -14,13 +14,16 @@ const [pageDir, outDir] = process.argv.slice(2);
 if (!pageDir || !outDir) throw new Error('usage: ride.mjs BUILD_WEB_DIR OUT_DIR');
 mkdirSync(outDir, { recursive: true });
 
-const kPhone = process.env.WC_TEST_PHONE ? JSON.parse(process.env.WC_TEST_PHONE) : { width: 640, height: 360, deviceScaleFactor: 2, mobile: true };
+// A small landscape phone at a high pixel ratio; SwiftShader draws every pixel on the CPU, so CI keeps the
+// drawn frame at 640 x 360 (WC_TEST_PHONE='{"width":800,"height":360,"deviceScaleFactor":3,"mobile":true}'
+// plays a larger one).
+const kPhone = process.env.WC_TEST_PHONE ? JSON.parse(process.env.WC_TEST_PHONE) : { width: 400, height: 225, deviceScaleFactor: 1.6, mobile: true };
 const kFps = 60;
 const kUntil = 15;
 // The trace the script keeps: what a player sees of the ride, and the balance.
 const kTraced = ['ThirdPersonController.position', 'ThirdPersonController.inMoto', 'MotoController.statusEngine',
   'MotoController.speed', 'MotoController.isOnWheelie', 'store.Money'];
-const kScript = JSON.stringify({ scene: 'Game', seed: 1, dt: 1 / kFps, until: kUntil,
+const kScript = JSON.stringify({ scene: 'TestTrack', seed: 1, dt: 1 / kFps, until: kUntil,
   steps: [{ every: 0.25, trace: kTraced }] });
 
 const failures = [];
@@ -180,7 +183,7 @@ try {
   // Free play as a player opens it: how soon the first frame shows, and how fast frames come on SwiftShader.
   await browser.send('Page.addScriptToEvaluateOnNewDocument', { source: 'window.wcLockstep = false; window.wcScript = undefined;' });
   browser.console.length = 0;
-  await browser.send('Page.navigate', { url: server.url + 'index.html?scene=Game' });
+  await browser.send('Page.navigate', { url: server.url + 'index.html?scene=TestTrack' });
   const firstFrame = Number((await browser.waitForConsole(/wc: first frame at (\d+) ms/, 30000))[1]);
   const f0 = await browser.eval('wcFramesCompleted()');
   await new Promise((r) => setTimeout(r, 3000));

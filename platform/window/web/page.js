@@ -2,14 +2,16 @@
 // address, the saved state in the browser's storage, the pace of frames, the sound, full screen.
 
 // "?scene=TestTrack&seed=3" plays as "--scene TestTrack --seed 3". A test driver may hand a script over
-// (window.wcScript) before the page loads; its trace is written to /tmp/trace.jsonl.
+// (window.wcScript) before the page loads; its trace is written to /tmp/trace.jsonl, and it plays on the
+// page's own saved state, as the player's game does.
 Module['arguments'] = Module['arguments'] || (function () {
   var args = [];
   new URLSearchParams(location.search).forEach(function (value, name) {
     args.push('--' + name);
     if (value !== '') args.push(value);
   });
-  if (typeof window !== 'undefined' && window.wcScript) args.push('--script', '/tmp/script.json', '--trace', '/tmp/trace.jsonl');
+  if (typeof window !== 'undefined' && window.wcScript)
+    args.push('--script', '/tmp/script.json', '--trace', '/tmp/trace.jsonl', '--data-dir', '/home/web_user/.local/share/wheelie-city');
   return args;
 })();
 Module['canvas'] = Module['canvas'] || document.getElementById('canvas');
