@@ -1,6 +1,6 @@
 // The game played through in a real window from a fresh install, by taps on what the screen shows: the
 // garage's gift, a bike bought and chosen, the loading bar into the city, the walk onto the bike, the
-// engine and a ride, a wheelie held and landed, a bet on the phone, the drone bought with an advert
+// engine and a ride, a wheelie held and landed, a bet and a delivery started on the phone, the drone bought with an advert
 // and a picture taken from it, and the way back to the garage, whose balance is what the city
 // left. Each stage's picture lands in the temp folder's wheelie-city-render, and what must be in it is
 // checked in the frame the window drew.
@@ -232,6 +232,13 @@ TEST_F(PlaythroughRenderTest, FromAFreshInstallThroughTheCityAndBackByTapsAlone)
         Play(0.5);
         TapOn("InterstitialAd/Card/Close");
     }
+    // A delivery started on the phone: the destination is marked in the city and on the minimap.
+    TapOn("TouchControls/PhoneButton");  // the betting app put away, the phone's home screen left
+    TapOn("PhoneCanvas/PhoneDock/Phone/Screen/Home/AppIfoo");
+    TapOn("PhoneCanvas/PhoneDock/Phone/Screen/Ifoo/IfooStart/StartService");
+    EXPECT_TRUE(scene().Find("DeliveryMarker")->activeSelf());
+    EXPECT_TRUE(scene().Find("DeliveryBlip")->activeSelf());
+    Picture("playthrough_6_delivery.png");
     TapOn("TouchControls/PhoneButton");
     TapOn("TouchControls/PhoneButton");
     Play(1);
