@@ -163,6 +163,8 @@ void Hill(CityMesh& mesh, const CityAtlas& atlas, const CityLayout& city, int i,
     mesh.Ramp({lot.x1 - rampLength / 2, base, lot.z0 + rw / 2}, {rw, rise, rampLength}, 270, asphalt, Draw | Collide | Drive);
     mesh.Box({lot.x0, base, lot.z0}, {lot.x1 - rampLength, height, lot.z0 + rw}, concrete, asphalt, {8, 4}, 8, Draw | Collide | Drive);
     mesh.Box({lot.x0, height, lot.z0}, {lot.x1 - rampLength, height + 1, lot.z0 + 0.4f}, concrete, concrete, {8, 1}, 8, Draw | Collide);
+    // Its low wall on the open side grows from nothing at the foot to a metre at the top.
+    mesh.Ramp({lot.x1 - rampLength / 2, base, lot.z0 + 0.2f}, {0.4f, rise + 1, rampLength}, 270, concrete, Draw | Collide);
     // Cars reach the street's foot across the pavement.
     mesh.Rect({lot.x1, base, lot.z0}, {block.x1 - lot.x1 + 0.5f, 0, 0}, {0, 0, rw}, asphalt, 8, 8, Drive);
     // The plateau, less the stairs' strip.
