@@ -63,6 +63,7 @@ TEST_P(BikeLandingTest, ABeginnerTapsTheWheelieAtFullThrottleAndRidesOn) {
     EXPECT_LE(r.noseDown, 10);
     EXPECT_TRUE(r.riderOn);
     EXPECT_EQ(r.paid, r.earned);
+    EXPECT_GT(r.paid, 0) << "the clutch pop lifted the front only to " << r.steepest << " degrees";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryBike, BikeLandingTest, ::testing::ValuesIn(AllCases()), CaseName);
