@@ -31,6 +31,12 @@ constexpr float kWheelieDamping = 20;
 constexpr float kNoseDownDamping = 20;
 constexpr float kRidingDamping = 5;
 constexpr float kLiftPower = 42;
+// The clutch letting out kicks the front up harder for its first 0.3 s, so that a beginner's short tap
+// (0.7 s, most of it the pop) still lifts the front past 15 degrees and pays a real; a thumb holding on
+// after that meets the ordinary lift, which it can balance.
+constexpr float kClutchKickSeconds = 0.3f;
+constexpr float kClutchKickFactor = 1.5f;
+constexpr float kClutchKickDamping = 16;
 constexpr float kLiftTargetUp = 4;
 constexpr float kNoseDownPower = 15;
 constexpr float kNoseDownTargetUp = -2.1f;
@@ -122,7 +128,10 @@ void MotoController::WheelieTorques(float dt) {
                 puxando = false;
                 targetAngularDamping = kWheelieDamping;
                 wheeliePower = customAccelerationAxis * kLiftPower;
-                LiftTorque(wheeliePower, 1);
+                // The countdown keeps falling after the release: how far below it is the time since.
+                const bool popping = kClutchReleaseAt - cooldown < kClutchKickSeconds;
+                if (popping) targetAngularDamping = kClutchKickDamping;
+                LiftTorque(wheeliePower, popping ? kClutchKickFactor : 1);
             }
         } else if (S > 6 && I < -60) {
             wheeliePower = clamp01((S - 2) / 13) * kLiftPower;

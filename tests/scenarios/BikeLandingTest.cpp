@@ -63,11 +63,13 @@ TEST_P(BikeLandingTest, ABeginnerTapsTheWheelieAtFullThrottleAndRidesOn) {
     EXPECT_LE(r.noseDown, 10);
     EXPECT_TRUE(r.riderOn);
     EXPECT_EQ(r.paid, r.earned);
+    EXPECT_GT(r.paid, 0) << "the clutch pop lifted the front only to " << r.steepest << " degrees";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryBike, BikeLandingTest, ::testing::ValuesIn(AllCases()), CaseName);
 
-// The city's streets, on the commuter and the heavy bike: the rider stays on and is paid.
+// The city's streets, on the commuter and the heavy bike: the landing is as clean as on the test track
+// (the street's seams once kept the pitch jumping for seconds), the rider stays on and is paid.
 TEST(BikeLandingInTheCity, LetGoAtThirtyDegreesOnTheStreetTheRiderStaysOnAndIsPaid) {
     for (int bike : {0, 3}) {
         test::LandingSetup setup;
@@ -78,6 +80,10 @@ TEST(BikeLandingInTheCity, LetGoAtThirtyDegreesOnTheStreetTheRiderStaysOnAndIsPa
         EXPECT_TRUE(r.riderOn) << "bike " << bike;
         EXPECT_EQ(r.paid, r.earned) << "bike " << bike;
         EXPECT_GT(r.paid, 0) << "bike " << bike;
+        EXPECT_LE(r.noseDown, 10) << "bike " << bike;
+        EXPECT_LE(r.rearLift, 0.1f) << "bike " << bike;
+        EXPECT_GE(r.settled, 0) << "bike " << bike;
+        EXPECT_LE(r.settled, 1.5) << "bike " << bike;
     }
 }
 

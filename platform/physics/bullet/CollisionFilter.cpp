@@ -5,6 +5,8 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btManifoldPoint.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
@@ -125,13 +127,56 @@ bool IsMesh(const btCollisionObjectWrapper* w) {
     return type == TRIANGLE_MESH_SHAPE_PROXYTYPE || type == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE;
 }
 
+// Steps lower than this between a triangle and the next are seams, not kerbs (metres).
+constexpr btScalar kSeamStep = 0.01f;
+
+// A sphere rolling over a seam between triangles meets the next triangle's edge a hair ahead of its
+// lowest point, and the contact's normal leans back against the travel: at 46 speed units that kicked a
+// bike's wheel up at 1.3-2 m/s at every seam of the city's streets (5-23 cm hops). Bullet's edge
+// information smooths only edges two triangles of one mesh share; seams between meshes, and edges that
+// meet a neighbour's edge part-way (a long street quad beside two short ones), keep the leaning normal.
+// So: a sphere whose centre stands a radius above the triangle's plane, less than a seam step, rests on
+// that plane, and touches it at its lowest point. A kerb is higher than a seam step and keeps its edge.
+void SmoothMeshContact(btManifoldPoint& cp, const btCollisionObjectWrapper* mesh, const btCollisionObjectWrapper* other,
+                       int part, int index, bool meshIsA) {
+    btAdjustInternalEdgeContacts(cp, mesh, other, part, index);
+    if (mesh->getCollisionShape()->getShapeType() != TRIANGLE_SHAPE_PROXYTYPE) return;
+    if (other->getCollisionShape()->getShapeType() != SPHERE_SHAPE_PROXYTYPE) return;
+    const auto* triangle = static_cast<const btTriangleShape*>(mesh->getCollisionShape());
+    const auto* sphere = static_cast<const btSphereShape*>(other->getCollisionShape());
+    const btTransform& meshPose = mesh->getWorldTransform();
+    const btVector3 a = meshPose * triangle->m_vertices1[0];
+    const btVector3 b = meshPose * triangle->m_vertices1[1];
+    const btVector3 c = meshPose * triangle->m_vertices1[2];
+    btVector3 up = (b - a).cross(c - a);
+    if (up.length2() < 1e-12f) return;
+    up.normalize();
+    const btVector3 center = other->getWorldTransform().getOrigin();
+    btScalar height = (center - a).dot(up);
+    if (height < 0) {
+        up = -up;
+        height = -height;
+    }
+    const btScalar radius = sphere->getRadius();
+    if (height < radius - kSeamStep) return;
+    const btVector3 onSphere = center - up * radius;
+    const btScalar gap = height - radius;
+    const btVector3 onMesh = onSphere - up * gap;
+    cp.m_normalWorldOnB = meshIsA ? -up : up;
+    cp.m_positionWorldOnA = meshIsA ? onMesh : onSphere;
+    cp.m_positionWorldOnB = meshIsA ? onSphere : onMesh;
+    cp.m_localPointA = (meshIsA ? mesh : other)->getCollisionObject()->getWorldTransform().invXform(cp.m_positionWorldOnA);
+    cp.m_localPointB = (meshIsA ? other : mesh)->getCollisionObject()->getWorldTransform().invXform(cp.m_positionWorldOnB);
+    cp.m_distance1 = gap;
+}
+
 bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
                       const btCollisionObjectWrapper* w1, int part1, int index1) {
     const btCollisionObject* o0 = w0->getCollisionObject();
     const btCollisionObject* o1 = w1->getCollisionObject();
     if (KindOf(o0) == TagKind::None || KindOf(o1) == TagKind::None) return false;
-    if (IsMesh(w1)) btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1);
-    else if (IsMesh(w0)) btAdjustInternalEdgeContacts(cp, w0, w1, part0, index0);
+    if (IsMesh(w1)) SmoothMeshContact(cp, w1, w0, part1, index1, false);
+    else if (IsMesh(w0)) SmoothMeshContact(cp, w0, w1, part0, index0, true);
     const ColliderState* c0 = ColliderAt(o0, index0);
     const ColliderState* c1 = ColliderAt(o1, index1);
     const bool plain0 = !c0 || !c0->collider->material(), plain1 = !c1 || !c1->collider->material();
