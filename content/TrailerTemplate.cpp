@@ -11,7 +11,6 @@
 #include "platform/core/Json.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TemplateLibrary.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/WheelCollider.h"
