@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/DesignerData.h"
 #include "platform/core/DataFile.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Json.h"
@@ -108,10 +109,10 @@ void DrawTogether(Transform& holder, const Pieces& pieces, const std::set<std::s
 }
 
 struct ShapeReader {
-    const std::string& file;
+    DataReader data;
     std::string object;
 
-    [[noreturn]] void Fail(const std::string& what) const { throw DataError(file + ": " + object + ": " + what); }
+    [[noreturn]] void Fail(const std::string& what) const { data.Fail(object, what); }
 
     const Json& At(const Json& j, const char* key) const {
         if (!j.contains(key)) Fail(std::string("missing \"") + key + "\"");
@@ -134,11 +135,7 @@ struct ShapeReader {
     template <class T>
     T Value(const Json& j, const char* key, T fallback) const {
         if (!j.contains(key)) return fallback;
-        T value = fallback;
-        std::string error;
-        if (!FieldFromJson(FieldRef{&value, &FieldTypeOf<T>()}, j.at(key), nullptr, error))
-            Fail(std::string("\"") + key + "\": " + error);
-        return value;
+        return data.Read<T>(j.at(key), object + ": \"" + key + "\"", fallback);
     }
     std::vector<Vec2> Points(const Json& j, const char* key) const {
         const Json& list = At(j, key);
@@ -182,7 +179,7 @@ void BuildShapes(Transform& parent, const Json& shapes, const BikeMaterials& mat
 
 void BuildShape(Transform& parent, const Json& s, const BikeMaterials& materials, const std::string& file, bool mirrored,
                 Pieces& out) {
-    ShapeReader in{file, parent.gameObject().path()};
+    ShapeReader in{DataReader(file), parent.gameObject().path()};
     if (!s.is_object()) in.Fail("a shape must be an object, got " + s.dump());
     const std::string name = in.Text(s, "name", "Shape");
     in.object += "/" + name;
@@ -226,7 +223,7 @@ BikeMaterials MakeBikeMaterials(const Json& materials, const std::string& file) 
     if (!materials.is_object()) throw DataError(file + ": \"materials\" must be an object of named materials");
     BikeMaterials made;
     for (auto it = materials.begin(); it != materials.end(); ++it) {
-        ShapeReader in{file, "materials/" + it.key()};
+        ShapeReader in{DataReader(file), "materials/" + it.key()};
         const Json& m = it.value();
         if (!m.is_object()) in.Fail("expected an object with \"color\"");
         auto material = Material::Create(it.key(), in.Value<Rgba>(m, "color", Rgba{}), in.Float(m, "metallic", 0),
@@ -246,7 +243,7 @@ void BuildBikeShapes(Transform& parent, const Json& shapes, const BikeMaterials&
 
 void BuildWheelLook(Transform& spin, float radius, float width, const Json& style, const BikeMaterials& materials,
                     const std::string& file) {
-    ShapeReader in{file, "wheelLook (" + spin.gameObject().path() + ")"};
+    ShapeReader in{DataReader(file), "wheelLook (" + spin.gameObject().path() + ")"};
     auto material = [&](const char* key) {
         const std::string name = in.Text(style, key, "");
         auto it = materials.find(name);
@@ -287,7 +284,7 @@ void BuildWheelLook(Transform& spin, float radius, float width, const Json& styl
 
 void BuildForkLook(Transform& handlesTransform, Vec3 toAxle, const Json& fork, const BikeMaterials& materials, const std::string& file) {
     GameObject& handles = handlesTransform.gameObject();
-    const ShapeReader in{file, handles.path() + "/fork"};
+    const ShapeReader in{DataReader(file), handles.path() + "/fork"};
     // Two legs from the steering head down the steering axis to the axle, a crown across their tops.
     const float gap = in.Float(fork, "halfWidth");
     const float radius = in.Float(fork, "radius");

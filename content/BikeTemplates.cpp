@@ -10,6 +10,7 @@
 #include "Scripts/ReferencesInVehicle.h"
 #include "content/Assets.h"
 #include "content/BikeLook.h"
+#include "content/DesignerData.h"
 #include "platform/anim/ParentConstraint.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipGenerator.h"
@@ -31,30 +32,17 @@ namespace {
 constexpr int kBikeLayer = Physics::kIgnoreRaycastLayer;
 constexpr int kReachLayer = 0;
 
-struct Reader {
-    const std::string& file;
+// A bike's data names a bad value "<object>: <key>: <what is wrong>".
+template <class T>
+T Get(const DataReader& in, const Json& j, const std::string& key, const std::string& where) {
+    return in.Read<T>(in.At(j, key, where), where + ": " + key);
+}
 
-    [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
-        throw DataError(file + ": " + where + ": " + what);
-    }
-    const Json& At(const Json& j, const std::string& key, const std::string& where) const {
-        if (!j.is_object() || !j.contains(key)) Fail(where, "missing \"" + key + "\"");
-        return j.at(key);
-    }
-    template <class T>
-    T Get(const Json& j, const std::string& key, const std::string& where) const {
-        T value{};
-        std::string error;
-        if (!FieldFromJson(FieldRef{&value, &FieldTypeOf<T>()}, At(j, key, where), nullptr, error))
-            Fail(where, key + ": " + error);
-        return value;
-    }
-    float Positive(const Json& j, const std::string& key, const std::string& where) const {
-        const float v = Get<float>(j, key, where);
-        if (!(v > 0)) Fail(where, key + ": must be above 0, got " + j.at(key).dump());
-        return v;
-    }
-};
+float Positive(const DataReader& in, const Json& j, const std::string& key, const std::string& where) {
+    const float v = Get<float>(in, j, key, where);
+    if (!(v > 0)) in.Fail(where, key + ": must be above 0, got " + j.at(key).dump());
+    return v;
+}
 
 GameObject& Child(GameObject& parent, const std::string& name, Vec3 localPosition, int layer) {
     GameObject& g = parent.scene().CreateGameObject(name, &parent.transform());
@@ -66,12 +54,12 @@ GameObject& Child(GameObject& parent, const std::string& name, Vec3 localPositio
 // A wheel body on a joint to `body`: it spins about its axle and holds every other axis; the suspension
 // manager frees the front's travel when the model has a fork.
 GameObject& MakeWheel(GameObject& root, const std::string& name, const Json& w, std::shared_ptr<PhysicMaterial> material,
-                      RigidBody& body, const Reader& in) {
-    GameObject& wheel = Child(root, name, in.Get<Vec3>(w, "position", name), kBikeLayer);
+                      RigidBody& body, const DataReader& in) {
+    GameObject& wheel = Child(root, name, Get<Vec3>(in, w, "position", name), kBikeLayer);
     auto* rb = wheel.AddComponent<RigidBody>();
-    rb->SetMass(in.Positive(w, "mass", name));
+    rb->SetMass(Positive(in, w, "mass", name));
     auto* sphere = wheel.AddComponent<SphereCollider>();
-    sphere->SetRadius(in.Positive(w, "radius", name));
+    sphere->SetRadius(Positive(in, w, "radius", name));
     sphere->SetMaterial(std::move(material));
     auto* joint = wheel.AddComponent<ConfigurableJoint>();
     joint->SetConnectedBody(&body);
@@ -98,14 +86,14 @@ std::shared_ptr<PhysicMaterial> TyreMaterial(const std::string& name, Vec2 frict
     return m;
 }
 
-void BuildRiderPoints(GameObject& root, GameObject& handles, Vec3 head, const Json& refs, const Reader& in) {
+void BuildRiderPoints(GameObject& root, GameObject& handles, Vec3 head, const Json& refs, const DataReader& in) {
     const std::string where = "riderPoints";
     auto* seatRefs = root.AddComponent<ReferencesInVehicle>();
     GameObject& group = Child(root, "RiderPoints", Vec3::zero(), 0);
-    seatRefs->playerPosition = &Child(group, "Seat", in.Get<Vec3>(refs, "seat", where), 0).transform();
-    const Vec3 grip = in.Get<Vec3>(refs, "rightGrip", where);
-    const Vec3 peg = in.Get<Vec3>(refs, "rightPeg", where);
-    const Vec3 hint = in.Get<Vec3>(refs, "rightElbowHint", where);
+    seatRefs->playerPosition = &Child(group, "Seat", Get<Vec3>(in, refs, "seat", where), 0).transform();
+    const Vec3 grip = Get<Vec3>(in, refs, "rightGrip", where);
+    const Vec3 peg = Get<Vec3>(in, refs, "rightPeg", where);
+    const Vec3 hint = Get<Vec3>(in, refs, "rightElbowHint", where);
     auto mirror = [](Vec3 p) { return Vec3{-p.x, p.y, p.z}; };
     // The grips turn with the bars; the throttle hand hangs from its grip through a constraint the rider
     // rolls while the throttle is held.
@@ -124,20 +112,20 @@ void BuildRiderPoints(GameObject& root, GameObject& handles, Vec3 head, const Js
     seatRefs->rightHint = &Child(group, "RightElbowHint", hint, 0).transform();
 }
 
-BoxCollider& Box(GameObject& g, const Json& j, const std::string& where, const Reader& in) {
+BoxCollider& Box(GameObject& g, const Json& j, const std::string& where, const DataReader& in) {
     auto* box = g.AddComponent<BoxCollider>();
-    box->SetCenter(in.Get<Vec3>(j, "center", where));
-    box->SetSize(in.Get<Vec3>(j, "size", where));
+    box->SetCenter(Get<Vec3>(in, j, "center", where));
+    box->SetSize(Get<Vec3>(in, j, "size", where));
     return *box;
 }
 
-void BuildParts(GameObject& root, const Json& parts, const BikeMaterials& materials, const Reader& in) {
+void BuildParts(GameObject& root, const Json& parts, const BikeMaterials& materials, const DataReader& in) {
     // Each group shows one of its variants; the garage switches them and paints what is shown.
     GameObject& all = Child(root, "Parts", Vec3::zero(), 0);
     auto* custom = root.AddComponent<MotoCustonsRef>();
     if (!parts.is_array()) in.Fail("parts", "must be a list of part groups");
     for (const Json& group : parts) {
-        const std::string name = in.Get<std::string>(group, "PartName", "parts");
+        const std::string name = Get<std::string>(in, group, "PartName", "parts");
         const Json& variants = in.At(group, "variants", "parts/" + name);
         if (!variants.is_array() || variants.size() < 2 || variants.size() > 4)
             in.Fail("parts/" + name, "a part group has two to four variants");
@@ -146,24 +134,24 @@ void BuildParts(GameObject& root, const Json& parts, const BikeMaterials& materi
         record.PartName = name;
         for (std::size_t i = 0; i < variants.size(); ++i) {
             GameObject& variant = Child(holder, name + "_" + std::to_string(i), Vec3::zero(), 0);
-            BuildBikeShapes(variant.transform(), variants[i], materials, in.file);
+            BuildBikeShapes(variant.transform(), variants[i], materials, in.file());
             if (i != 0) variant.SetActive(false);
             record.parts.push_back(&variant);
         }
     }
 }
 
-void BuildSound(GameObject& root, MotoSound& sound, const Json& s, const Reader& in) {
+void BuildSound(GameObject& root, MotoSound& sound, const Json& s, const DataReader& in) {
     const Json& engine = in.At(s, "engine", "sound");
     GameObject& engineObject = Child(root, "EngineSound", Vec3{0, 0.3f, 0.6f}, 0);
     auto* loop = engineObject.AddComponent<AudioSource>();
-    loop->clip = ClipGenerator::EngineLoop(root.name + "_Engine", in.Positive(engine, "firingHertz", "sound/engine"), 1.0f,
-                                           in.Get<float>(engine, "roughness", "sound/engine"));
+    loop->clip = ClipGenerator::EngineLoop(root.name + "_Engine", Positive(in, engine, "firingHertz", "sound/engine"), 1.0f,
+                                           Get<float>(in, engine, "roughness", "sound/engine"));
     loop->loop = true;
     loop->SetVolume(0);
     GameObject& starterObject = Child(root, "StarterSound", Vec3{0, 0.3f, 0.6f}, 0);
     auto* starter = starterObject.AddComponent<AudioSource>();
-    starter->clip = ClipGenerator::Starter(root.name + "_Starter", in.Positive(in.At(s, "starter", "sound"), "seconds", "sound/starter"));
+    starter->clip = ClipGenerator::Starter(root.name + "_Starter", Positive(in, in.At(s, "starter", "sound"), "seconds", "sound/starter"));
     sound.engineAS = loop;
     sound.startEngineAS = starter;
 }
@@ -172,23 +160,23 @@ void BuildSound(GameObject& root, MotoSound& sound, const Json& s, const Reader&
 
 void BuildBikeTemplate(GameObject& root, const std::string& file) {
     const Json data = LoadAsset(file);
-    const Reader in{file};
+    const DataReader in{file};
     const Json& frontData = in.At(data, "frontWheel", "bike");
     const Json& rearData = in.At(data, "rearWheel", "bike");
     const Json& controllerData = in.At(data, "MotoController", "bike");
     const BikeMaterials materials = MakeBikeMaterials(in.At(data, "materials", "bike"), file);
 
     // The root sits on the rear axle, so the template stands on the ground at its origin.
-    root.transform().SetLocalPosition({0, in.Positive(rearData, "radius", "rearWheel"), 0});
+    root.transform().SetLocalPosition({0, Positive(in, rearData, "radius", "rearWheel"), 0});
     root.layer = kBikeLayer;
 
     const Json& chassis = in.At(data, "chassis", "bike");
     auto* rb = root.AddComponent<RigidBody>();
-    rb->SetMass(in.Positive(chassis, "mass", "chassis"));
+    rb->SetMass(Positive(in, chassis, "mass", "chassis"));
     // Set, not computed from the boxes: a box's inertia never lets the front rise.
-    rb->SetInertiaTensor(in.Get<Vec3>(chassis, "inertia", "chassis"));
+    rb->SetInertiaTensor(Get<Vec3>(in, chassis, "inertia", "chassis"));
     for (const Json& c : in.At(chassis, "colliders", "chassis")) {
-        const std::string name = in.Get<std::string>(c, "name", "chassis/colliders");
+        const std::string name = Get<std::string>(in, c, "name", "chassis/colliders");
         Box(Child(root, name, Vec3::zero(), kBikeLayer), c, "chassis/" + name, in);
     }
 
@@ -203,7 +191,7 @@ void BuildBikeTemplate(GameObject& root, const std::string& file) {
     if (front.GetComponent<SphereCollider>()->radius() < rear.GetComponent<SphereCollider>()->radius())
         in.Fail("frontWheel", "the ground test reaches as far as the front radius, so the rear wheel may not be larger");
 
-    const Vec3 head = in.Get<Vec3>(data, "steeringHead", "bike");
+    const Vec3 head = Get<Vec3>(in, data, "steeringHead", "bike");
     const Vec3 toAxle = front.transform().localPosition() - head;
     GameObject& handles = Child(root, "Handles", head, 0);
     moto->RotationAxis = (-toAxle).normalized();
@@ -211,16 +199,16 @@ void BuildBikeTemplate(GameObject& root, const std::string& file) {
     BuildBikeShapes(handles.transform(), in.At(data, "handlebarLook", "bike"), materials, file);
     GameObject& visualWheel = Child(handles, "FrontVisualWheel", toAxle, 0);
     const Json& wheelStyle = in.At(data, "wheelLook", "bike");
-    BuildWheelLook(Child(visualWheel, "Spin", Vec3::zero(), 0).transform(), in.Positive(frontData, "radius", "frontWheel"),
-                   in.Positive(frontData, "width", "frontWheel"), wheelStyle, materials, file);
-    BuildWheelLook(Child(rear, "Spin", Vec3::zero(), 0).transform(), in.Positive(rearData, "radius", "rearWheel"),
-                   in.Positive(rearData, "width", "rearWheel"), wheelStyle, materials, file);
+    BuildWheelLook(Child(visualWheel, "Spin", Vec3::zero(), 0).transform(), Positive(in, frontData, "radius", "frontWheel"),
+                   Positive(in, frontData, "width", "frontWheel"), wheelStyle, materials, file);
+    BuildWheelLook(Child(rear, "Spin", Vec3::zero(), 0).transform(), Positive(in, rearData, "radius", "rearWheel"),
+                   Positive(in, rearData, "width", "rearWheel"), wheelStyle, materials, file);
     moto->motoGeometry.handles = &handles;
     moto->motoGeometry.fVisualWheel = &visualWheel;
     moto->motoGeometry.fPhysicsWheel = &front;
     moto->motoGeometry.rPhysicsWheel = &rear;
 
-    Child(root, "BikeRoot", in.Get<Vec3>(data, "bikeRoot", "bike"), 0);
+    Child(root, "BikeRoot", Get<Vec3>(in, data, "bikeRoot", "bike"), 0);
     GameObject& look = Child(root, "Look", Vec3::zero(), 0);
     BuildBikeShapes(look.transform(), in.At(data, "look", "bike"), materials, file);
     BuildParts(root, in.At(data, "parts", "bike"), materials, in);

@@ -9,6 +9,7 @@
 #include "content/Assets.h"
 #include "content/CarTemplate.h"
 #include "content/City.h"
+#include "content/DesignerData.h"
 #include "content/GameMenus.h"
 #include "content/GameplayRig.h"
 #include "content/RiderTemplate.h"
@@ -22,15 +23,13 @@ namespace {
 
 constexpr const char* kFile = "scenes/game.json";
 
+const DataReader kReader{kFile};
+
+// data[block][key]; a missing block reads as a block without the key.
 template <class T>
-T Read(const Json& j, const char* block, const char* key) {
-    if (!j.contains(block) || !j[block].is_object() || !j[block].contains(key))
-        throw DataError(std::string(kFile) + ": " + block + ": missing \"" + key + "\"");
-    T value{};
-    std::string error;
-    if (!FieldFromJson(FieldRef{&value, &FieldTypeOf<T>()}, j[block][key], nullptr, error))
-        throw DataError(std::string(kFile) + ": " + block + "." + key + ": " + error);
-    return value;
+T Read(const Json& data, const char* block, const char* key) {
+    static const Json none = Json::object();
+    return kReader.Get<T>(data.contains(block) ? data[block] : none, key, block);
 }
 
 void BuildGame(SceneBuilder& b) {

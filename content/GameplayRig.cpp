@@ -7,6 +7,7 @@
 #include "Scripts/MotoPhysic/MobileButtonHandler.h"
 #include "Scripts/MotoPhysic/MobileController.h"
 #include "content/Assets.h"
+#include "content/DesignerData.h"
 #include "content/TouchOverlay.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/DataFile.h"
@@ -22,15 +23,12 @@ namespace {
 
 constexpr const char* kDefaultRigFile = "scenes/game.json";
 
-class RigData {
+// The rig file's reader, with its blocks.
+class RigData : public DataReader {
 public:
-    RigData(const std::filesystem::path& file) : file_(file.string()), all_(LoadAsset(file)) {
+    RigData(const std::filesystem::path& file) : DataReader(file.string()), all_(LoadAsset(file)) {
         if (!all_.contains("rig") || !all_["rig"].is_object()) Fail("rig", "missing the \"rig\" block");
     }
-    [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
-        throw DataError(file_ + ": " + where + ": " + what);
-    }
-    const std::string& file() const { return file_; }
     // A block of the rig, an object; `required` false gives an empty object when it is absent.
     const Json& Block(const char* key, bool required = true) const {
         static const Json empty = Json::object();
@@ -43,11 +41,7 @@ public:
         return rig[key];
     }
     Vec3 Vector(const Json& block, const char* key, const std::string& where) const {
-        Vec3 v;
-        std::string error;
-        if (!block.contains(key)) Fail(where + "." + key, "missing");
-        if (!FieldFromJson(FieldRef{&v, &FieldTypeOf<Vec3>()}, block[key], nullptr, error)) Fail(where + "." + key, error);
-        return v;
+        return Read<Vec3>(Section(block, key, where), where + "." + key);
     }
     const Json& sun() const {
         if (!all_.contains("sun") || !all_["sun"].is_object()) Fail("sun", "missing");
@@ -55,7 +49,6 @@ public:
     }
 
 private:
-    std::string file_;
     Json all_;
 };
 

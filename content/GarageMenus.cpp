@@ -2,6 +2,7 @@
 
 #include "Scripts/MainMenu.h"
 #include "content/Assets.h"
+#include "content/DesignerData.h"
 #include "content/TouchOverlay.h"
 #include "platform/core/DataFile.h"
 #include "platform/core/GameObject.h"
@@ -15,29 +16,27 @@ namespace {
 
 constexpr const char* kFile = "ui/garage.json";
 
-[[noreturn]] void Fail(const std::string& where, const std::string& what) {
-    throw DataError(std::string(kFile) + ": " + where + ": " + what);
-}
+const DataReader kReader{kFile};
 
 GameObject& Widget(const TouchOverlayParts& parts, const std::string& path, const std::string& where) {
     Transform* t = parts.root->transform().Find(path);
-    if (!t) Fail(where, "the garage has no widget at \"" + path + "\"");
+    if (!t) kReader.Fail(where, "the garage has no widget at \"" + path + "\"");
     return t->gameObject();
 }
 
 void BindClicks(const TouchOverlayParts& parts, const Json& clicks) {
-    if (!clicks.is_object()) Fail("clicks", "expected {\"widget path\": [calls]}");
+    if (!clicks.is_object()) kReader.Fail("clicks", "expected {\"widget path\": [calls]}");
     for (auto it = clicks.begin(); it != clicks.end(); ++it) {
         const std::string where = "clicks." + it.key();
         auto* button = Widget(parts, it.key(), where).GetComponent<Button>();
-        if (!button) Fail(where, "not a push button");
-        if (!it.value().is_array()) Fail(where, "expected a list of calls, got " + it.value().dump());
+        if (!button) kReader.Fail(where, "not a push button");
+        if (!it.value().is_array()) kReader.Fail(where, "expected a list of calls, got " + it.value().dump());
         for (const Json& call : it.value()) {
-            if (!call.is_string()) Fail(where, "expected a call such as \"MainMenu.PlayButton\", got " + call.dump());
+            if (!call.is_string()) kReader.Fail(where, "expected a call such as \"MainMenu.PlayButton\", got " + call.dump());
             try {
                 UiAction::Parse(call.get<std::string>());
             } catch (const std::invalid_argument& e) {
-                Fail(where, call.get<std::string>() + ": " + e.what());
+                kReader.Fail(where, call.get<std::string>() + ": " + e.what());
             }
             button->onClickCalls.push_back(call.get<std::string>());
         }
@@ -52,12 +51,12 @@ void BuildGarageMenus(Scene& scene, GameObject& camera, const std::vector<GameOb
     const Json data = LoadAsset(kFile);
     if (data.contains("clicks")) BindClicks(parts, data["clicks"]);
     auto* bar = Widget(parts, "Loading/Bar", "Loading/Bar").GetComponent<Image>();
-    if (!bar) Fail("Loading/Bar", "the loading bar must be an image");
+    if (!bar) kReader.Fail("Loading/Bar", "the loading bar must be an image");
     bar->type = ImageType::Filled;
     bar->fillAmount = 0;
 
     MainMenu* menu = Widget(parts, "Logic", "Logic").GetComponent<MainMenu>();
-    if (!menu) Fail("Logic", "carries the MainMenu component");
+    if (!menu) kReader.Fail("Logic", "carries the MainMenu component");
     menu->camera = &camera.transform();
     menu->motos.clear();
     for (std::size_t i = 0; i < bikes.size(); ++i)

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/Assets.h"
+#include "content/DesignerData.h"
 #include "platform/core/DataFile.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -17,25 +18,6 @@ namespace wc {
 namespace {
 
 constexpr const char* kFile = "scenes/main_menu.json";
-
-struct In {
-    const Json& data;
-    [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
-        throw DataError(std::string(kFile) + ": " + where + ": " + what);
-    }
-    const Json& Block(const Json& j, const char* key, const std::string& where) const {
-        if (!j.is_object() || !j.contains(key)) Fail(where, "missing \"" + std::string(key) + "\"");
-        return j.at(key);
-    }
-    template <class T>
-    T Get(const Json& j, const char* key, const std::string& where) const {
-        T value{};
-        std::string error;
-        if (!FieldFromJson(FieldRef{&value, &FieldTypeOf<T>()}, Block(j, key, where), nullptr, error))
-            Fail(where + "." + key, error);
-        return value;
-    }
-};
 
 // The room's surfaces only catch light: were they to cast shadows, the walls and ceiling would darken
 // the whole floor.
@@ -52,10 +34,10 @@ MeshRenderer& Shape(Scene& s, const std::string& name, std::shared_ptr<Mesh> mes
     return *r;
 }
 
-void BuildRoom(Scene& s, const In& in) {
-    const Json& room = in.Block(in.data, "room", "file");
+void BuildRoom(Scene& s, const Json& data, const DataReader& in) {
+    const Json& room = in.At(data, "room", "file");
     const Vec3 size = in.Get<Vec3>(room, "size", "room");
-    const Json& floorData = in.Block(room, "floor", "room");
+    const Json& floorData = in.At(room, "floor", "room");
     auto floor = Material::Create("GarageFloor", in.Get<Rgba>(floorData, "color", "room.floor"), 0,
                                   in.Get<float>(floorData, "glossiness", "room.floor"));
     const std::string texture = in.Get<std::string>(floorData, "texture", "room.floor");
@@ -67,18 +49,18 @@ void BuildRoom(Scene& s, const In& in) {
     floor->textureScale = {1 / tile, 1 / tile};
     Shape(s, "Floor", MeshBuilder::Plane({size.x, size.z}, 1), floor, Vec3::zero());
 
-    const Json& wallData = in.Block(room, "walls", "room");
+    const Json& wallData = in.At(room, "walls", "room");
     auto wall = Material::Create("GarageWall", in.Get<Rgba>(wallData, "color", "room.walls"), 0,
                                  in.Get<float>(wallData, "glossiness", "room.walls"));
     const float t = 0.2f;
     Shape(s, "BackWall", MeshBuilder::Box({size.x, size.y, t}), wall, {0, size.y / 2, -size.z / 2});
     Shape(s, "LeftWall", MeshBuilder::Box({t, size.y, size.z}), wall, {-size.x / 2, size.y / 2, 0});
     Shape(s, "RightWall", MeshBuilder::Box({t, size.y, size.z}), wall, {size.x / 2, size.y / 2, 0});
-    auto ceiling = Material::Create("GarageCeiling", in.Get<Rgba>(in.Block(room, "ceiling", "room"), "color", "room.ceiling"));
+    auto ceiling = Material::Create("GarageCeiling", in.Get<Rgba>(in.At(room, "ceiling", "room"), "color", "room.ceiling"));
     Shape(s, "Ceiling", MeshBuilder::Box({size.x, t, size.z}), ceiling, {0, size.y, 0});
 
     // Lit strips run along the back and side walls at eye height, the garage's neon.
-    const Json& strips = in.Block(room, "lightStrips", "room");
+    const Json& strips = in.At(room, "lightStrips", "room");
     auto neon = Material::Create("GarageNeon", in.Get<Rgba>(strips, "color", "room.lightStrips"));
     neon->emission = in.Get<Rgba>(strips, "emission", "room.lightStrips");
     const float h = in.Get<float>(strips, "height", "room.lightStrips");
@@ -89,14 +71,11 @@ void BuildRoom(Scene& s, const In& in) {
     Shape(s, "FloorStrip", MeshBuilder::Box({size.x - 0.6f, k, k}), neon, {0, k / 2, -size.z / 2 + t});
 
     // Posters on the back wall: panels of colour under the strip.
-    const Json& posters = in.Block(room, "posterColors", "room");
+    const Json& posters = in.At(room, "posterColors", "room");
     if (!posters.is_array() || posters.empty()) in.Fail("room.posterColors", "lists the posters' colours");
     const float gap = size.x / static_cast<float>(posters.size() + 1);
     for (std::size_t i = 0; i < posters.size(); ++i) {
-        Rgba c;
-        std::string error;
-        if (!FieldFromJson(FieldRef{&c, &FieldTypeOf<Rgba>()}, posters[i], nullptr, error))
-            in.Fail("room.posterColors[" + std::to_string(i) + "]", error);
+        const Rgba c = in.Read<Rgba>(posters[i], "room.posterColors[" + std::to_string(i) + "]");
         auto poster = Material::Create("GaragePoster", c, 0, 0.3f);
         poster->emission = Rgba{c.r * 0.08f, c.g * 0.08f, c.b * 0.08f, 1};
         const float x = -size.x / 2 + gap * static_cast<float>(i + 1);
@@ -104,8 +83,8 @@ void BuildRoom(Scene& s, const In& in) {
     }
 }
 
-GameObject& BuildStand(Scene& s, const In& in) {
-    const Json& d = in.Block(in.data, "stand", "file");
+GameObject& BuildStand(Scene& s, const Json& data, const DataReader& in) {
+    const Json& d = in.At(data, "stand", "file");
     const float r = in.Get<float>(d, "radius", "stand");
     const float h = in.Get<float>(d, "height", "stand");
     auto top = Material::Create("StandTop", in.Get<Rgba>(d, "color", "stand"), 0.3f, 0.7f);
@@ -116,8 +95,8 @@ GameObject& BuildStand(Scene& s, const In& in) {
     return disc.gameObject();
 }
 
-GameObject& BuildCamera(Scene& s, const In& in) {
-    const Json& d = in.Block(in.data, "camera", "file");
+GameObject& BuildCamera(Scene& s, const Json& data, const DataReader& in) {
+    const Json& d = in.At(data, "camera", "file");
     GameObject& g = s.CreateGameObject("Main Camera");
     g.tag = "MainCamera";
     const Vec3 at = in.Get<Vec3>(d, "position", "camera");
@@ -136,15 +115,15 @@ GameObject& BuildCamera(Scene& s, const In& in) {
 
 GarageRoom BuildGarageRoom(Scene& scene) {
     const Json data = LoadAsset(kFile);
-    const In in{data};
-    BuildRoom(scene, in);
+    const DataReader in{kFile};
+    BuildRoom(scene, data, in);
     GarageRoom room;
-    room.stand = &BuildStand(scene, in);
-    room.camera = &BuildCamera(scene, in);
-    const Json& sunData = in.Block(data, "sun", "file");
+    room.stand = &BuildStand(scene, data, in);
+    room.camera = &BuildCamera(scene, data, in);
+    const Json& sunData = in.At(data, "sun", "file");
     GameObject& sun = scene.CreateGameObject("Sun");
     sun.transform().SetEulerAngles(in.Get<Vec3>(sunData, "eulerAngles", "sun"));
-    ApplyFields(*sun.AddComponent<Light>(), in.Block(sunData, "Light", "sun"), DataSource{kFile, "sun"});
+    ApplyFields(*sun.AddComponent<Light>(), in.At(sunData, "Light", "sun"), DataSource{kFile, "sun"});
     return room;
 }
 

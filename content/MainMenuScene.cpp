@@ -8,6 +8,7 @@
 #include "content/AdvertLayer.h"
 #include "content/Assets.h"
 #include "content/BikeCatalogue.h"
+#include "content/DesignerData.h"
 #include "content/GarageMenus.h"
 #include "content/GarageRoom.h"
 #include "content/ServiceSettingsFile.h"
@@ -111,12 +112,9 @@ void BuildMainMenu(SceneBuilder& b) {
     for (std::size_t i = 0; i < count; ++i)
         b.Step([garage, i](Scene& s) {
             const Json data = LoadAsset(kRoomFile);
-            Vec3 at;
-            Vec3 euler;
-            std::string error;
-            if (!FieldFromJson(FieldRef{&at, &FieldTypeOf<Vec3>()}, data.at("bike").at("position"), nullptr, error) ||
-                !FieldFromJson(FieldRef{&euler, &FieldTypeOf<Vec3>()}, data.at("bike").at("eulerAngles"), nullptr, error))
-                throw DataError(std::string(kRoomFile) + ": bike: " + error);
+            const DataReader in{kRoomFile};
+            const Vec3 at = in.Read<Vec3>(data.at("bike").at("position"), "bike");
+            const Vec3 euler = in.Read<Vec3>(data.at("bike").at("eulerAngles"), "bike");
             GameObject& bike = DisplayBike(s, BikeTemplateNames()[i], at, Quat::Euler(euler));
             NameTag(bike, garage->names[i], i, BikeTemplateNames().size());
             // The scene shows only the designer's first bike at load; the menu takes it from there.

@@ -7,6 +7,7 @@
 #include "Scripts/VehicleController.h"
 #include "content/Assets.h"
 #include "content/CarTemplate.h"
+#include "content/DesignerData.h"
 #include "platform/ai/MinimapBlip.h"
 #include "platform/ai/VehicleAI.h"
 #include "platform/ai/VehiclePathfinder.h"
@@ -26,26 +27,14 @@ namespace {
 constexpr const char* kFile = "cars/police.json";
 constexpr int kSampleRate = 22050;
 
-[[noreturn]] void Fail(const std::string& where, const std::string& what) {
-    throw DataError(std::string("assets/") + kFile + ": " + where + ": " + what);
-}
-
-const Json& At(const Json& j, const char* key, const std::string& where) {
-    if (!j.is_object() || !j.contains(key)) Fail(where, std::string("missing \"") + key + "\"");
-    return j.at(key);
-}
-
-template <class T>
-T Read(const Json& j, const char* key, const std::string& where) {
-    T value{};
-    std::string error;
-    if (!FieldFromJson(FieldRef{&value, &FieldTypeOf<T>()}, At(j, key, where), nullptr, error)) Fail(where + "." + key, error);
-    return value;
+const DataReader& In() {
+    static const DataReader reader(std::string("assets/") + kFile);
+    return reader;
 }
 
 std::shared_ptr<Material> Paint(const Json& j, const char* key) {
-    const Json& m = At(j, key, "police");
-    auto material = Material::Create("paint", Read<Rgba>(m, "color", key), Read<float>(m, "metallic", key), Read<float>(m, "glossiness", key));
+    const Json& m = In().At(j, key, "police");
+    auto material = Material::Create("paint", In().Get<Rgba>(m, "color", key), In().Get<float>(m, "metallic", key), In().Get<float>(m, "glossiness", key));
     return material;
 }
 
@@ -65,17 +54,17 @@ void Repaint(Transform& root, const std::shared_ptr<Material>& paint) {
 
 MeshRenderer& Lamp(GameObject& car, const std::string& name, const Json& data) {
     GameObject& g = car.scene().CreateGameObject(name, &car.transform());
-    g.transform().SetLocalPosition(Read<Vec3>(data, "position", name));
+    g.transform().SetLocalPosition(In().Get<Vec3>(data, "position", name));
     auto* r = g.AddComponent<MeshRenderer>();
-    r->mesh = MeshBuilder::Box(Read<Vec3>(data, "size", name));
-    r->sharedMaterials = {Material::Create(name, Read<Rgba>(data, "color", name), 0.1f, 0.9f)};
+    r->mesh = MeshBuilder::Box(In().Get<Vec3>(data, "size", name));
+    r->sharedMaterials = {Material::Create(name, In().Get<Rgba>(data, "color", name), 0.1f, 0.9f)};
     return *r;
 }
 
 // A wail: the pitch sweeps up and down between the two notes once a cycle.
 std::shared_ptr<AudioClip> Siren(const Json& s) {
-    const float low = Read<float>(s, "lowHertz", "siren"), high = Read<float>(s, "highHertz", "siren");
-    const float cycle = Read<float>(s, "cycleSeconds", "siren");
+    const float low = In().Get<float>(s, "lowHertz", "siren"), high = In().Get<float>(s, "highHertz", "siren");
+    const float cycle = In().Get<float>(s, "cycleSeconds", "siren");
     const int n = static_cast<int>(cycle * kSampleRate);
     std::vector<float> samples(static_cast<std::size_t>(n));
     double phase = 0;
@@ -99,31 +88,31 @@ GameObject& SpawnPoliceCar(Scene& scene, const std::string& name, Vec3 position,
     Repaint(car.transform(), Paint(data, "paint"));
     if (GameObject* door = scene.Find(name + "/DoorHinge")) Repaint(door->transform(), Paint(data, "doorPaint"));
 
-    const Json& bar = At(data, "lightBar", "police");
-    Lamp(car, "LightBar", At(bar, "base", "lightBar"));
+    const Json& bar = In().At(data, "lightBar", "police");
+    Lamp(car, "LightBar", In().At(bar, "base", "lightBar"));
     auto* lights = car.AddComponent<PoliceLights>();
-    lights->redLamp = &Lamp(car, "LampRed", At(bar, "red", "lightBar"));
-    lights->blueLamp = &Lamp(car, "LampBlue", At(bar, "blue", "lightBar"));
-    lights->flashHertz = Read<float>(At(data, "lights", "police"), "flashHertz", "lights");
+    lights->redLamp = &Lamp(car, "LampRed", In().At(bar, "red", "lightBar"));
+    lights->blueLamp = &Lamp(car, "LampBlue", In().At(bar, "blue", "lightBar"));
+    lights->flashHertz = In().Get<float>(In().At(data, "lights", "police"), "flashHertz", "lights");
 
-    const Json& s = At(data, "siren", "police");
+    const Json& s = In().At(data, "siren", "police");
     auto* siren = scene.CreateGameObject("Siren", &car.transform()).AddComponent<AudioSource>();
     siren->clip = Siren(s);
     siren->loop = true;
-    siren->SetVolume(Read<float>(s, "volume", "siren"));
-    siren->spatialBlend = Read<float>(s, "spatialBlend", "siren");
-    siren->maxDistance = Read<float>(s, "maxDistance", "siren");
+    siren->SetVolume(In().Get<float>(s, "volume", "siren"));
+    siren->spatialBlend = In().Get<float>(s, "spatialBlend", "siren");
+    siren->maxDistance = In().Get<float>(s, "maxDistance", "siren");
     lights->siren = siren;
 
     auto* blip = car.AddComponent<MinimapBlip>();
-    blip->color = Read<Rgba>(At(data, "blip", "police"), "color", "blip");
-    blip->radius = Read<float>(At(data, "blip", "police"), "radius", "blip");
+    blip->color = In().Get<Rgba>(In().At(data, "blip", "police"), "color", "blip");
+    blip->radius = In().Get<float>(In().At(data, "blip", "police"), "radius", "blip");
     blip->SetEnabled(false);
     lights->blip = blip;
 
     car.AddComponent<VehiclePathfinder>();
     auto* ai = car.AddComponent<VehicleAI>();
-    ApplyFields(*ai, At(data, "ai", "police"), DataSource{std::string("assets/") + kFile, name});
+    ApplyFields(*ai, In().At(data, "ai", "police"), DataSource{std::string("assets/") + kFile, name});
     car.AddComponent<PoliceCar>();
     return car;
 }

@@ -1,5 +1,6 @@
 #include "content/RiderRagdoll.h"
 
+#include "content/DesignerData.h"
 #include "platform/anim/HumanoidSkeleton.h"
 #include "platform/core/DataFile.h"
 #include "platform/core/GameObject.h"
@@ -13,19 +14,15 @@
 namespace wc {
 namespace {
 
+// The ragdoll's data at one place in it.
 struct Reader {
-    const std::string& file;
+    DataReader data;
     std::string where;
 
-    [[noreturn]] void Fail(const std::string& what) const { throw DataError(file + ": " + where + ": " + what); }
+    [[noreturn]] void Fail(const std::string& what) const { data.Fail(where, what); }
     template <class T>
     T Get(const Json& j, const char* key, T fallback) const {
-        if (!j.contains(key)) return fallback;
-        T value = fallback;
-        std::string error;
-        if (!FieldFromJson(FieldRef{&value, &FieldTypeOf<T>()}, j.at(key), nullptr, error))
-            Fail(std::string(key) + ": " + error);
-        return value;
+        return j.contains(key) ? data.Read<T>(j.at(key), where + ": " + key, fallback) : fallback;
     }
 };
 
@@ -80,7 +77,7 @@ void AddJoint(GameObject& bone, RigidBody& above, const Json& j, const Reader& i
 } // namespace
 
 void BuildRagdoll(HumanoidSkeleton& skeleton, const Json& ragdoll, const std::string& file) {
-    Reader top{file, "ragdoll"};
+    Reader top{DataReader(file), "ragdoll"};
     if (!ragdoll.is_object() || !ragdoll.contains("bodies") || !ragdoll.at("bodies").is_object())
         top.Fail("needs \"bodies\", an object of bones");
     const Json& bodies = ragdoll.at("bodies");
@@ -90,7 +87,7 @@ void BuildRagdoll(HumanoidSkeleton& skeleton, const Json& ragdoll, const std::st
         const std::string name(HumanBoneName(bone));
         if (!bodies.contains(name)) continue;
         const Json& b = bodies.at(name);
-        Reader in{file, "ragdoll.bodies." + name};
+        Reader in{DataReader(file), "ragdoll.bodies." + name};
         Transform* t = skeleton.GetBoneTransform(bone);
         if (!t) in.Fail("the skeleton has no such bone");
         GameObject& g = t->gameObject();

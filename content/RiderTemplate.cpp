@@ -7,6 +7,7 @@
 #include "Scripts/TPS/ThirdPersonController.h"
 #include "content/Assets.h"
 #include "content/BikeLook.h"
+#include "content/DesignerData.h"
 #include "content/RiderRagdoll.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/HumanoidSkeleton.h"
@@ -25,24 +26,7 @@ namespace {
 
 constexpr const char* kFile = "rider/rider.json";
 
-[[noreturn]] void Fail(const std::string& where, const std::string& what) {
-    throw DataError(std::string(kFile) + ": " + where + ": " + what);
-}
-
-template <class T>
-T Read(const Json& j, const char* key, const std::string& where, T fallback) {
-    if (!j.contains(key)) return fallback;
-    T value = fallback;
-    std::string error;
-    if (!FieldFromJson(FieldRef{&value, &FieldTypeOf<T>()}, j.at(key), nullptr, error))
-        Fail(where + "." + key, error);
-    return value;
-}
-
-const Json& Section(const Json& data, const char* key) {
-    if (!data.contains(key)) Fail(key, "missing");
-    return data.at(key);
-}
+const DataReader kReader{kFile};
 
 // Every object of the figure stays off rays and overlaps: the camera, the bike's ground probes and
 // the rider's own probes look through him.
@@ -57,11 +41,11 @@ HumanoidSkeleton& BuildSkeleton(GameObject& root, const Json& bones) {
     for (int i = 0; i < kHumanBoneCount; ++i) {
         const auto bone = static_cast<HumanBone>(i);
         const std::string name(HumanBoneName(bone));
-        if (!bones.contains(name)) Fail("bones", "missing the bone \"" + name + "\"");
+        if (!bones.contains(name)) kReader.Fail("bones", "missing the bone \"" + name + "\"");
         const auto parent = HumanBoneParent(bone);
         Transform* p = parent ? skeleton->GetBoneTransform(*parent) : &root.transform();
         GameObject& g = scene.CreateGameObject(name, p);
-        g.transform().SetLocalPosition(Read<Vec3>(bones, name.c_str(), "bones", Vec3::zero()));
+        g.transform().SetLocalPosition(kReader.GetOr<Vec3>(bones, name, "bones", Vec3::zero()));
         skeleton->SetBone(bone, &g.transform());
     }
     return *skeleton;
@@ -77,8 +61,8 @@ Ref<TwoBoneIKConstraint> AddLimbIK(Transform& rig, const std::string& name, Huma
     c->weight = 0;
     if (ik.contains(name)) {
         const Json& entry = ik.at(name);
-        c->tipRotationOffset = Read<Vec3>(entry, "tipRotationOffset", "ik." + name, Vec3::zero());
-        c->targetRotationWeight = Read<float>(entry, "targetRotationWeight", "ik." + name, 1.0f);
+        c->tipRotationOffset = kReader.GetOr<Vec3>(entry, "tipRotationOffset", "ik." + name, Vec3::zero());
+        c->targetRotationWeight = kReader.GetOr<float>(entry, "targetRotationWeight", "ik." + name, 1.0f);
     }
     return c;
 }
@@ -96,29 +80,29 @@ void BuildRider(GameObject& root) {
     const Json data = LoadAsset(kFile);
     root.name = "Rider";
 
-    HumanoidSkeleton& skeleton = BuildSkeleton(root, Section(data, "bones"));
-    const BikeMaterials materials = MakeBikeMaterials(Section(data, "materials"), kFile);
+    HumanoidSkeleton& skeleton = BuildSkeleton(root, kReader.Section(data, "bones"));
+    const BikeMaterials materials = MakeBikeMaterials(kReader.Section(data, "materials"), kFile);
     const std::string bagName = data.value("bag", std::string("Bag"));
     // The parts the game shows and hides on their own keep renderers of their own.
     std::set<std::string> shownApart{bagName};
     for (const Json& name : data.value("hiddenInFirstPerson", Json::array()))
         if (name.is_string()) shownApart.insert(name.get<std::string>());
-    const Json& look = Section(data, "look");
+    const Json& look = kReader.Section(data, "look");
     for (auto it = look.begin(); it != look.end(); ++it) {
         Transform* bone = skeleton.GetBoneTransform(it.key());
-        if (!bone) Fail("look." + it.key(), "is not a humanoid bone name");
+        if (!bone) kReader.Fail("look." + it.key(), "is not a humanoid bone name");
         BuildBikeShapes(*bone, it.value(), materials, kFile, shownApart);
     }
 
-    const Json& capsuleData = Section(data, "capsule");
+    const Json& capsuleData = kReader.Section(data, "capsule");
     auto* capsule = root.AddComponent<CharacterController>();
-    capsule->SetRadius(Read<float>(capsuleData, "radius", "capsule", 0.3f));
-    capsule->SetHeight(Read<float>(capsuleData, "height", "capsule", 1.8f));
-    capsule->SetCenter(Read<Vec3>(capsuleData, "center", "capsule", Vec3{0, 0.9f, 0}));
-    capsule->SetStepOffset(Read<float>(capsuleData, "stepOffset", "capsule", 0.3f));
-    capsule->SetSlopeLimit(Read<float>(capsuleData, "slopeLimit", "capsule", 45.0f));
+    capsule->SetRadius(kReader.GetOr<float>(capsuleData, "radius", "capsule", 0.3f));
+    capsule->SetHeight(kReader.GetOr<float>(capsuleData, "height", "capsule", 1.8f));
+    capsule->SetCenter(kReader.GetOr<Vec3>(capsuleData, "center", "capsule", Vec3{0, 0.9f, 0}));
+    capsule->SetStepOffset(kReader.GetOr<float>(capsuleData, "stepOffset", "capsule", 0.3f));
+    capsule->SetSlopeLimit(kReader.GetOr<float>(capsuleData, "slopeLimit", "capsule", 45.0f));
 
-    BuildRagdoll(skeleton, Section(data, "ragdoll"), kFile);
+    BuildRagdoll(skeleton, kReader.Section(data, "ragdoll"), kFile);
 
     auto* animator = root.AddComponent<Animator>();
     const std::string animatorFile = data.value("animator", std::string("rider/animator.json"));
@@ -139,18 +123,18 @@ void BuildRider(GameObject& root) {
     rider->rightFootIK = AddLimbIK(rigObject.transform(), "RightFootIK", skeleton, HumanBone::RightUpperLeg,
                                    HumanBone::RightLowerLeg, HumanBone::RightFoot, ik);
 
-    const Json& eyes = Section(data, "eyes");
+    const Json& eyes = kReader.Section(data, "eyes");
     Transform* head = skeleton.GetBoneTransform(HumanBone::Head);
     GameObject& eyePoint = root.scene().CreateGameObject("FirstVisionPos", head);
-    eyePoint.transform().SetLocalPosition(Read<Vec3>(eyes, "position", "eyes", Vec3::zero()));
+    eyePoint.transform().SetLocalPosition(kReader.GetOr<Vec3>(eyes, "position", "eyes", Vec3::zero()));
     rider->FirstVisionPos = &eyePoint.transform();
     for (const Json& name : data.value("hiddenInFirstPerson", Json::array())) {
         Transform* part = FindPart(root.transform(), name.get<std::string>());
-        if (!part) Fail("hiddenInFirstPerson", "no part named \"" + name.get<std::string>() + "\"");
+        if (!part) kReader.Fail("hiddenInFirstPerson", "no part named \"" + name.get<std::string>() + "\"");
         rider->NoOnFirstVision.emplace_back(&part->gameObject());
     }
     Transform* bag = FindPart(root.transform(), bagName);
-    if (!bag) Fail("bag", "no part named \"" + bagName + "\"");
+    if (!bag) kReader.Fail("bag", "no part named \"" + bagName + "\"");
     rider->bag = &bag->gameObject();
     // No delivery runs when the game starts; the phone shows the bag for one.
     bag->gameObject().SetActive(data.value("bagShownAtStart", false));

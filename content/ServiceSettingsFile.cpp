@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/Assets.h"
+#include "content/DesignerData.h"
 #include "platform/core/DataFile.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/ServiceSettings.h"
@@ -13,27 +14,7 @@ namespace {
 constexpr const char* kSettingsFile = "settings/services.json";
 constexpr const char* kHouseAdsFile = "ui/house_ads.json";
 
-struct In {
-    const char* file;
-    [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
-        throw DataError(std::string(file) + ": " + where + ": " + what);
-    }
-    const Json& Block(const Json& j, const char* key, const std::string& where) const {
-        if (!j.is_object() || !j.contains(key)) Fail(where, "missing \"" + std::string(key) + "\"");
-        return j.at(key);
-    }
-    template <class T>
-    T Get(const Json& j, const char* key, const std::string& where) const {
-        if (!j.is_object() || !j.contains(key)) Fail(where, "missing \"" + std::string(key) + "\"");
-        T value{};
-        std::string error;
-        if (!FieldFromJson(FieldRef{&value, &FieldTypeOf<T>()}, j.at(key), nullptr, error))
-            Fail(where + "." + key, error);
-        return value;
-    }
-};
-
-float Share(const In& in, const Json& j, const char* key) {
+float Share(const DataReader& in, const Json& j, const char* key) {
     const float v = in.Get<float>(j, key, "adNetwork");
     if (!(v >= 0 && v <= 1)) in.Fail(std::string("adNetwork.") + key, "must lie in 0..1, got " + j.at(key).dump());
     return v;
@@ -41,14 +22,14 @@ float Share(const In& in, const Json& j, const char* key) {
 
 void Load() {
     const Json data = LoadAsset(kSettingsFile);
-    const In in{kSettingsFile};
+    const DataReader in{kSettingsFile};
     ServiceSettings s;
-    const Json& units = in.Block(data, "adUnits", "settings");
+    const Json& units = in.At(data, "adUnits", "settings");
     s.bannerAdUnitId = in.Get<std::string>(units, "banner", "adUnits");
     s.interstitialAdUnitId = in.Get<std::string>(units, "interstitial", "adUnits");
     s.rewardedAdUnitId = in.Get<std::string>(units, "rewarded", "adUnits");
     s.videoSitePrefix = in.Get<std::string>(data, "videoSitePrefix", "settings");
-    const Json& links = in.Block(data, "links", "settings");
+    const Json& links = in.At(data, "links", "settings");
     if (!links.is_object()) in.Fail("links", "expected {\"name\": \"address\"}");
     for (auto it = links.begin(); it != links.end(); ++it) {
         if (!it.value().is_string()) in.Fail("links." + it.key(), "expected an address, got " + it.value().dump());
@@ -58,7 +39,7 @@ void Load() {
     if (s.linkOpener.empty()) in.Fail("linkOpener", "names the program that opens links");
     ServiceSettings::Current() = std::move(s);
 
-    const Json& net = in.Block(data, "adNetwork", "settings");
+    const Json& net = in.At(data, "adNetwork", "settings");
     AdNetworkSettings a;
     a.latencySeconds = in.Get<float>(net, "latencySeconds", "adNetwork");
     if (!(a.latencySeconds >= 0)) in.Fail("adNetwork.latencySeconds", "must be 0 or more");
@@ -69,8 +50,8 @@ void Load() {
     a.seed = static_cast<std::uint32_t>(in.Get<int>(net, "seed", "adNetwork"));
 
     const Json ads = LoadAsset(kHouseAdsFile);
-    const In adsIn{kHouseAdsFile};
-    const Json& list = adsIn.Block(ads, "houseAds", "file");
+    const DataReader adsIn{kHouseAdsFile};
+    const Json& list = adsIn.At(ads, "houseAds", "file");
     if (!list.is_array() || list.empty()) adsIn.Fail("houseAds", "lists at least one advert");
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string where = "houseAds[" + std::to_string(i) + "]";

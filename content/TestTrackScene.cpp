@@ -10,6 +10,7 @@
 #include "content/Assets.h"
 #include "content/BikeCatalogue.h"
 #include "content/CarTemplate.h"
+#include "content/DesignerData.h"
 #include "content/GameplayRig.h"
 #include "content/PropTemplates.h"
 #include "content/RiderTemplate.h"
@@ -34,28 +35,20 @@ namespace {
 
 constexpr const char* kFile = "scenes/test_track.json";
 
-template <class T>
-T Read(const Json& j, const char* key, const std::string& where) {
-    if (!j.is_object() || !j.contains(key)) throw DataError(std::string(kFile) + ": " + where + ": missing \"" + key + "\"");
-    T value{};
-    std::string error;
-    if (!FieldFromJson(FieldRef{&value, &FieldTypeOf<T>()}, j.at(key), nullptr, error))
-        throw DataError(std::string(kFile) + ": " + where + "." + key + ": " + error);
-    return value;
-}
+const DataReader kReader{kFile};
 
 std::map<std::string, std::shared_ptr<Material>> Materials(const Json& list) {
     std::map<std::string, std::shared_ptr<Material>> made;
     for (auto it = list.begin(); it != list.end(); ++it) {
         const std::string where = "materials/" + it.key();
-        auto m = Material::Create(it.key(), Read<Rgba>(it.value(), "color", where), 0, 0.3f);
+        auto m = Material::Create(it.key(), kReader.Get<Rgba>(it.value(), "color", where), 0, 0.3f);
         const std::string texture = it.value().value("texture", std::string());
         if (texture == "asphalt") m->mainTexture = TextureMaker::Asphalt();
         else if (texture == "concrete") m->mainTexture = TextureMaker::Concrete();
         else if (texture == "grass") m->mainTexture = TextureMaker::Grass();
-        else if (!texture.empty()) throw DataError(std::string(kFile) + ": " + where + ": unknown texture \"" + texture + "\"");
+        else if (!texture.empty()) kReader.Fail(where, "unknown texture \"" + texture + "\"");
         if (m->mainTexture) {
-            const float tile = Read<float>(it.value(), "metresPerTile", where);
+            const float tile = kReader.Get<float>(it.value(), "metresPerTile", where);
             m->textureScale = {1 / tile, 1 / tile};
         }
         made[it.key()] = std::move(m);
@@ -74,16 +67,16 @@ std::shared_ptr<CollisionMesh> CollisionFrom(const Mesh& mesh) {
 }
 
 void BuildGround(Scene& s, const Json& g, const std::map<std::string, std::shared_ptr<Material>>& materials) {
-    const Vec2 size = Read<Vec2>(g, "size", "ground");
-    const float tile = Read<float>(g, "tile", "ground");
+    const Vec2 size = kReader.Get<Vec2>(g, "size", "ground");
+    const float tile = kReader.Get<float>(g, "tile", "ground");
     GameObject& ground = s.CreateGameObject("Ground");
-    ground.transform().SetPosition(Read<Vec3>(g, "center", "ground"));
+    ground.transform().SetPosition(kReader.Get<Vec3>(g, "center", "ground"));
     auto* renderer = ground.AddComponent<MeshRenderer>();
     renderer->mesh = MeshBuilder::Plane(size, 1);
     renderer->isStatic = true;
-    const std::string material = Read<std::string>(g, "material", "ground");
+    const std::string material = kReader.Get<std::string>(g, "material", "ground");
     auto it = materials.find(material);
-    if (it == materials.end()) throw DataError(std::string(kFile) + ": ground: unknown material \"" + material + "\"");
+    if (it == materials.end()) kReader.Fail("ground", "unknown material \"" + material + "\"");
     renderer->sharedMaterials = {it->second};
     // Flat squares of `tile` metres. The wheels feel every seam between triangles as a tiny bump, so the
     // tiles are as large as the ground allows.
@@ -103,18 +96,18 @@ void BuildGround(Scene& s, const Json& g, const std::map<std::string, std::share
 }
 
 void BuildBlock(Scene& s, const Json& b, const std::map<std::string, std::shared_ptr<Material>>& materials) {
-    const std::string name = Read<std::string>(b, "name", "blocks");
+    const std::string name = kReader.Get<std::string>(b, "name", "blocks");
     const std::string where = "blocks/" + name;
-    const Vec3 size = Read<Vec3>(b, "size", where);
+    const Vec3 size = kReader.Get<Vec3>(b, "size", where);
     GameObject& g = s.CreateGameObject(name);
-    g.transform().SetPosition(Read<Vec3>(b, "center", where));
-    if (b.contains("rotation")) g.transform().SetEulerAngles(Read<Vec3>(b, "rotation", where));
+    g.transform().SetPosition(kReader.Get<Vec3>(b, "center", where));
+    if (b.contains("rotation")) g.transform().SetEulerAngles(kReader.Get<Vec3>(b, "rotation", where));
     auto* renderer = g.AddComponent<MeshRenderer>();
     renderer->mesh = MeshBuilder::Box(size, 1);
     renderer->isStatic = true;
-    const std::string material = Read<std::string>(b, "material", where);
+    const std::string material = kReader.Get<std::string>(b, "material", where);
     auto it = materials.find(material);
-    if (it == materials.end()) throw DataError(std::string(kFile) + ": " + where + ": unknown material \"" + material + "\"");
+    if (it == materials.end()) kReader.Fail(where, "unknown material \"" + material + "\"");
     renderer->sharedMaterials = {it->second};
     if (b.value("solid", true)) g.AddComponent<MeshCollider>()->SetSharedMesh(CollisionFrom(*renderer->mesh));
 }
@@ -127,10 +120,10 @@ void BuildTestTrack(SceneBuilder& b) {
         BuildGround(s, data.at("ground"), materials);
         for (const Json& block : data.at("blocks")) BuildBlock(s, block, materials);
         GameObject& start = s.CreateGameObject("SpawnPoint");
-        start.transform().SetPosition(Read<Vec3>(data.at("start"), "position", "start"));
-        start.transform().SetEulerAngles(Read<Vec3>(data.at("start"), "eulerAngles", "start"));
+        start.transform().SetPosition(kReader.Get<Vec3>(data.at("start"), "position", "start"));
+        start.transform().SetEulerAngles(kReader.Get<Vec3>(data.at("start"), "eulerAngles", "start"));
         *rig = BuildGameplayRig(s);
-        rig->sun->transform().SetEulerAngles(Read<Vec3>(data.at("sun"), "eulerAngles", "sun"));
+        rig->sun->transform().SetEulerAngles(kReader.Get<Vec3>(data.at("sun"), "eulerAngles", "sun"));
     });
     b.Step([](Scene& s) {
         const auto& names = BikeTemplateNames();
@@ -145,19 +138,19 @@ void BuildTestTrack(SceneBuilder& b) {
     b.Step([rig](Scene& s) {
         const Json data = LoadAsset(kFile);
         const Transform& start = s.Find("SpawnPoint")->transform();
-        const Vec3 riderAt = start.TransformPoint(Read<Vec3>(data.at("rider"), "offsetFromStart", "rider"));
+        const Vec3 riderAt = start.TransformPoint(kReader.Get<Vec3>(data.at("rider"), "offsetFromStart", "rider"));
         GameObject& rider =
-            SpawnRider(s, riderAt, start.rotation() * Quat::Euler(Read<Vec3>(data.at("rider"), "eulerAngles", "rider")));
+            SpawnRider(s, riderAt, start.rotation() * Quat::Euler(kReader.Get<Vec3>(data.at("rider"), "eulerAngles", "rider")));
         rider.GetComponent<ThirdPersonController>()->camera = rig->camera;
         rig->bikeCamera->target = &rider.transform();
-        SpawnCar(s, Read<Vec3>(data.at("car"), "position", "car"), Quat::Euler(Read<Vec3>(data.at("car"), "eulerAngles", "car")));
-        SpawnTrailer(s, Read<Vec3>(data.at("trailer"), "position", "trailer"),
-                     Quat::Euler(Read<Vec3>(data.at("trailer"), "eulerAngles", "trailer")));
+        SpawnCar(s, kReader.Get<Vec3>(data.at("car"), "position", "car"), Quat::Euler(kReader.Get<Vec3>(data.at("car"), "eulerAngles", "car")));
+        SpawnTrailer(s, kReader.Get<Vec3>(data.at("trailer"), "position", "trailer"),
+                     Quat::Euler(kReader.Get<Vec3>(data.at("trailer"), "eulerAngles", "trailer")));
         for (const Json& prop : data.at("props")) {
-            const std::string name = Read<std::string>(prop, "template", "props");
-            if (!TemplateLibrary::Exists(name)) throw DataError(std::string(kFile) + ": props: no template \"" + name + "\"");
-            SpawnProp(s, name.c_str(), Read<Vec3>(prop, "position", "props/" + name),
-                      Quat::Euler(Read<Vec3>(prop, "eulerAngles", "props/" + name)));
+            const std::string name = kReader.Get<std::string>(prop, "template", "props");
+            if (!TemplateLibrary::Exists(name)) kReader.Fail("props", "no template \"" + name + "\"");
+            SpawnProp(s, name.c_str(), kReader.Get<Vec3>(prop, "position", "props/" + name),
+                      Quat::Euler(kReader.Get<Vec3>(prop, "eulerAngles", "props/" + name)));
         }
     });
 }

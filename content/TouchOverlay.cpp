@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "content/Assets.h"
+#include "content/DesignerData.h"
 #include "platform/core/DataFile.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -36,12 +37,12 @@ const std::set<std::string> kKeys = {
 
 class Reader {
 public:
-    Reader(std::string file, const Json& widget) : file_(std::move(file)), w_(widget) {
+    Reader(std::string file, const Json& widget) : data_(std::move(file)), w_(widget) {
         name_ = w_.contains("name") && w_["name"].is_string() ? w_["name"].get<std::string>() : std::string("(unnamed)");
     }
 
     [[noreturn]] void Fail(const std::string& key, const std::string& what) const {
-        throw DataError(file_ + ": " + name_ + ": " + key + ": " + what);
+        data_.Fail(name_ + ": " + key, what);
     }
     const std::string& name() const { return name_; }
     bool Has(const char* key) const { return w_.contains(key); }
@@ -69,10 +70,7 @@ public:
     }
     Rgba Colour(const char* key, Rgba fallback) const {
         if (!Has(key)) return fallback;
-        Rgba c;
-        std::string error;
-        if (!FieldFromJson(FieldRef{&c, &FieldTypeOf<Rgba>()}, w_[key], nullptr, error)) Fail(key, error);
-        return c;
+        return data_.Read<Rgba>(w_[key], name_ + ": " + key);
     }
     void CheckKeys() const {
         for (auto it = w_.begin(); it != w_.end(); ++it)
@@ -81,7 +79,7 @@ public:
     const Json& json() const { return w_; }
 
 private:
-    std::string file_;
+    DataReader data_;
     const Json& w_;
     std::string name_;
 };

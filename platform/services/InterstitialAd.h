@@ -8,29 +8,19 @@
 
 #include "platform/core/Object.h"
 #include "platform/services/AdNetwork.h"
-#include "platform/ui/UiEvent.h"
+#include "platform/services/FullScreenAd.h"
 
 namespace wc {
 
-class AdPanel;
 
-class InterstitialAd : public std::enable_shared_from_this<InterstitialAd> {
+class InterstitialAd : public FullScreenAd {
 public:
     using LoadCallback = std::function<void(std::shared_ptr<InterstitialAd>, std::optional<AdError>)>;
     // `callback` runs on the frame loop with the advert, or with no advert and the error.
     static void Load(const std::string& adUnitId, const AdRequest& request, LoadCallback callback);
 
-    explicit InterstitialAd(HouseAd ad) : ad_(std::move(ad)) {}
-    // Loaded, not yet shown, and no other full-screen advert on the screen.
-    bool CanShowAd() const;
+    explicit InterstitialAd(HouseAd ad) : FullScreenAd(std::move(ad)) {}
     void Show();
-    void Destroy();
-    UiEvent<> OnAdFullScreenContentClosed;
-
-private:
-    HouseAd ad_;
-    bool shown_ = false;
-    bool destroyed_ = false;
 };
 
 } // namespace wc

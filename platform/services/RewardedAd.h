@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/services/AdNetwork.h"
-#include "platform/ui/UiEvent.h"
+#include "platform/services/FullScreenAd.h"
 
 namespace wc {
 
@@ -16,22 +16,14 @@ struct Reward {
     double amount = 1;
 };
 
-class RewardedAd : public std::enable_shared_from_this<RewardedAd> {
+class RewardedAd : public FullScreenAd {
 public:
     using LoadCallback = std::function<void(std::shared_ptr<RewardedAd>, std::optional<AdError>)>;
     static void Load(const std::string& adUnitId, const AdRequest& request, LoadCallback callback);
 
-    explicit RewardedAd(HouseAd ad) : ad_(std::move(ad)) {}
-    bool CanShowAd() const;
+    explicit RewardedAd(HouseAd ad) : FullScreenAd(std::move(ad)) {}
     // `onEarned` runs on the frame loop when the player has watched long enough.
     void Show(std::function<void(Reward)> onEarned);
-    void Destroy();
-    UiEvent<> OnAdFullScreenContentClosed;
-
-private:
-    HouseAd ad_;
-    bool shown_ = false;
-    bool destroyed_ = false;
 };
 
 } // namespace wc
