@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ColorHsv.h"
 #include "platform/ui/ColorPicker.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 
@@ -16,6 +17,12 @@ namespace wc {
 WC_REGISTER_COMPONENT(Customizations)
 
 namespace {
+void Mark(const std::vector<Ref<GameObject>>& buttons, int chosen, Rgba on, Rgba off) {
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (GameObject* b = buttons[i].get())
+            if (Image* image = b->GetComponent<Image>()) image->borderColor = static_cast<int>(i) == chosen ? on : off;
+}
+
 void SetPicker(ColorPicker* picker, Rgba color) {
     if (!picker) return;
     picker->SetHsv(RgbToHsv(color));
@@ -30,6 +37,9 @@ void Customizations::Reflect(Reflector& r) {
     r.Field("buttonsParts", buttonsParts);
     r.Field("colorPicker", colorPicker);
     r.Field("motoAtual", motoAtual);
+    r.Field("paintSlotButtons", paintSlotButtons);
+    r.Field("chosenBorder", chosenBorder);
+    r.Field("idleBorder", idleBorder);
     r.Op("EnterMenu", &Customizations::EnterMenu);
     r.Op("ButtonPartClick", &Customizations::ButtonPartClick);
     r.Op("SetIndexTexture", &Customizations::SetIndexTexture);
@@ -54,6 +64,7 @@ void Customizations::EnterMenu() {
     atualPaintApply = 0;
     if (MotoCustonsRef* bike = motoCustonsRef.get()) SetPicker(colorPicker.get(), bike->atualpColor);
     SetupButtons();
+    MarkChoices();
 }
 
 void Customizations::SetupButtons() {
@@ -87,6 +98,7 @@ void Customizations::SwitchPartButton(int id) {
     }
     for (std::size_t k = 0; k < buttonsParts.size(); ++k)
         if (GameObject* b = buttonsParts[k].get()) b->SetActive(k < group.parts.size());
+    MarkChoices();
 }
 
 void Customizations::ButtonPartClick(int id) {
@@ -100,15 +112,25 @@ void Customizations::ButtonPartClick(int id) {
     if (GameObject* old = variant(group.atualIndex)) old->SetActive(false);
     if (GameObject* chosen = variant(id)) chosen->SetActive(true);
     group.atualIndex = id;
+    MarkChoices();
 }
 
 void Customizations::SetIndexTexture(int id) {
     atualPaintApply = id;
+    MarkChoices();
     MotoCustonsRef* bike = motoCustonsRef.get();
     if (!bike) return;
     if (id == 0) SetPicker(colorPicker.get(), bike->atualpColor);
     else if (id == 1) SetPicker(colorPicker.get(), bike->atualsColor);
     else if (id == 2) SetPicker(colorPicker.get(), bike->atualtColor);
+}
+
+void Customizations::MarkChoices() {
+    Mark(paintSlotButtons, atualPaintApply, chosenBorder, idleBorder);
+    const MotoCustonsRef* bike = motoCustonsRef.get();
+    const bool groupShown = bike && atualPartModifying < static_cast<int>(bike->modifications.size());
+    Mark(buttonsParts, groupShown ? bike->modifications[static_cast<std::size_t>(atualPartModifying)].atualIndex : -1,
+         chosenBorder, idleBorder);
 }
 
 void Customizations::OnColorChanged(Rgba c) {

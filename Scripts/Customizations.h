@@ -22,6 +22,11 @@ public:
     std::vector<Ref<GameObject>> buttonsParts;
     Ref<ColorPicker> colorPicker;
     Ref<GameObject> motoAtual;
+    // The three paint-slot buttons; the chosen slot's and the chosen variant's buttons wear
+    // `chosenBorder`, the others `idleBorder`, so the player sees what a colour or a tap will change.
+    std::vector<Ref<GameObject>> paintSlotButtons;
+    Rgba chosenBorder{1, 0.7f, 0, 1};
+    Rgba idleBorder{1, 1, 1, 0.25f};
 
     void Reflect(Reflector& r) override;
     void Start() override;
@@ -37,6 +42,7 @@ public:
     int paintSlot() const { return atualPaintApply; }
 
 private:
+    void MarkChoices();
     bool inMenu = false;
     Ref<MotoCustonsRef> motoCustonsRef;
     int atualPartModifying = 0;

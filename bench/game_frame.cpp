@@ -110,8 +110,9 @@ struct Ride {
         std::filesystem::remove_all(dir, ignored);
     }
 
-    // The bike rides the avenue (x = 0); parked vehicles stand in a row down the middle of the cross street
-    // at z = 90, drivers circle side by side on the square east of the avenue.
+    // The bike rides the avenue (x = 0) from z = -30 to 120; parked vehicles stand in a row down the middle
+    // of the cross street at z = 90; drivers circle (about 4.5 m
+    // round, clear of the kerbs) one after another further up the avenue, from z = 125.
     void Add(Extra extra, int i) {
         const Vec3 parked{20.0f + 7.0f * static_cast<float>(i), 0.05f, 90};
         switch (extra) {
@@ -119,7 +120,7 @@ struct Ride {
         case Extra::ParkedCars: SpawnCar(*scene, parked + Vec3{0, 0.1f, 0}, Quat::Euler(0, 90, 0)); break;
         case Extra::ParkedBikes: SpawnBike(*scene, BikeTemplateNames().front(), parked, Quat::Euler(0, 90, 0)); break;
         case Extra::DrivingCars: {
-            const Vec3 at{14.0f + 12.5f * static_cast<float>(i % 6), 0.15f, 14.0f + 12.5f * static_cast<float>(i / 6)};
+            const Vec3 at{0, 0.15f, 125.0f + 10.5f * static_cast<float>(i)};
             auto* car = SpawnCar(*scene, at, Quat::identity()).GetComponent<VehicleController>();
             car->isAI = true;
             car->ProvideInputs(0.3f, 1, 0);
@@ -131,7 +132,7 @@ struct Ride {
     // The bike rides up the straight; near the ground's edge it goes back to the start at its speed.
     void KeepOnTheGround(benchmark::State& state) {
         const Vec3 p = moto->transform().position();
-        if (p.z < 120 && std::fabs(p.x) < 8 && p.y > 0 && p.y < 2) return;
+        if (p.z < 120 && std::fabs(p.x) < 5 && p.y > 0 && p.y < 2) return;
         state.PauseTiming();
         const float v = std::min(moto->rb->velocity().magnitude(), 25.0f);
         const float h = moto->transform().position().y;
@@ -180,6 +181,10 @@ void Measure(benchmark::State& state, Extra extra) {
         awake += b->IsSleeping() || b->isKinematic() ? 0 : 1;
     }
     state.counters["bodies"] = bodies;
+    float driving = 0;
+    for (VehicleController* v : ride.scene->FindObjectsOfType<VehicleController>())
+        if (v->isAI && v->speed > 1) ++driving;
+    state.counters["cars_moving"] = driving;
     state.counters["awake_bodies"] = awake;
     state.counters["still_riding"] = ThirdPersonController::instance->inMoto ? 1 : 0;
     if (count == 0) FrameWithoutExtras()[extra] = frameUs;

@@ -104,6 +104,16 @@ CityAtlas::CityAtlas(const std::vector<Rgba>& facades, const std::vector<Rgba>& 
     });
     p.Each(Of(CityTile::Glass), [&](int x, int y, float u, float v) { return Rgba{0.22f + 0.2f * v, 0.3f + 0.2f * v, 0.38f + 0.2f * v, 1}; });
     p.Each(Of(CityTile::Tyre), [&](int x, int y, float u, float v) { return Rgba{0.08f, 0.08f, 0.09f, 1}; });
+    // A shop's ground floor: two wide windows with a door between them under a coloured fascia.
+    p.Each(Of(CityTile::Shopfront), [&](int x, int y, float u, float v) {
+        const float lu = std::fmod(u * 2, 1.0f);
+        if (v > 0.78f) return Rgba{0.72f, 0.16f, 0.12f, 1};
+        if (v > 0.74f || v < 0.06f || lu < 0.05f || lu > 0.95f) return Rgba{0.2f, 0.2f, 0.22f, 1};
+        const bool door = std::fabs(u - 0.5f) < 0.07f;
+        if (door) return Rgba{0.35f, 0.24f, 0.16f, 1};
+        const float k = 0.5f + 0.5f * v;
+        return Rgba{0.3f * k + 0.25f, 0.36f * k + 0.25f, 0.4f * k + 0.25f, 1};
+    });
     for (int i = 0; i < facadeCount_; ++i) {
         const Rgba wall = facades.empty() ? Rgba{0.78f, 0.74f, 0.68f, 1} : facades[static_cast<std::size_t>(i)];
         // A façade tile is four windows by four storeys.

@@ -15,7 +15,7 @@ class Texture;
 
 enum class CityTile : int {
     Asphalt, Lane, Crossing, Pavement, Kerb, Grass, Roof, Plaza, Leaves, Bark, Metal, Lamp, Concrete, Stairs,
-    CanopyRed, Water, Glass, Tyre, Count
+    CanopyRed, Water, Glass, Tyre, Shopfront, Count
 };
 
 class CityAtlas {

@@ -36,7 +36,16 @@ void Building(CityMesh& mesh, const CityAtlas& atlas, const CityLayout& city, co
     const int floors = dice.Int(kind.minFloors, kind.maxFloors);
     const float height = floors * city.floorMetres;
     const int facade = atlas.Facade(kind.facades[static_cast<std::size_t>(dice.Int(0, static_cast<int>(kind.facades.size()) - 1))]);
-    mesh.Box({r.x0, base, r.z0}, {r.x1, base + height, r.z1}, facade, T(CityTile::Roof), {kFacadeMetres, 4 * city.floorMetres}, 10, use);
+    const Vec3 low{r.x0, base, r.z0}, high{r.x1, base + height, r.z1};
+    if (floors >= 3 && dice.Next() < 0.55f) {
+        // Shops on the ground floor: drawn as two boxes, collided as one.
+        const float shop = base + city.floorMetres;
+        mesh.Box(low, {r.x1, shop, r.z1}, T(CityTile::Shopfront), T(CityTile::Roof), {8, city.floorMetres}, 10, Draw);
+        mesh.Box({r.x0, shop, r.z0}, high, facade, T(CityTile::Roof), {kFacadeMetres, 4 * city.floorMetres}, 10, Draw);
+        mesh.Box(low, high, facade, T(CityTile::Roof), {kFacadeMetres, 4 * city.floorMetres}, 10, use & ~Draw);
+    } else {
+        mesh.Box(low, high, facade, T(CityTile::Roof), {kFacadeMetres, 4 * city.floorMetres}, 10, use);
+    }
     // A roof-top plant room on the taller ones breaks the skyline.
     if (floors >= 8 && r.width() > 10 && r.depth() > 10) {
         const float cx = (r.x0 + r.x1) / 2 + dice.Range(-2, 2), cz = (r.z0 + r.z1) / 2 + dice.Range(-2, 2);
@@ -154,6 +163,8 @@ void Hill(CityMesh& mesh, const CityAtlas& atlas, const CityLayout& city, int i,
     mesh.Ramp({lot.x1 - rampLength / 2, base, lot.z0 + rw / 2}, {rw, rise, rampLength}, 270, asphalt, Draw | Collide | Drive);
     mesh.Box({lot.x0, base, lot.z0}, {lot.x1 - rampLength, height, lot.z0 + rw}, concrete, asphalt, {8, 4}, 8, Draw | Collide | Drive);
     mesh.Box({lot.x0, height, lot.z0}, {lot.x1 - rampLength, height + 1, lot.z0 + 0.4f}, concrete, concrete, {8, 1}, 8, Draw | Collide);
+    // Its low wall on the open side grows from nothing at the foot to a metre at the top.
+    mesh.Ramp({lot.x1 - rampLength / 2, base, lot.z0 + 0.2f}, {0.4f, rise + 1, rampLength}, 270, concrete, Draw | Collide);
     // Cars reach the street's foot across the pavement.
     mesh.Rect({lot.x1, base, lot.z0}, {block.x1 - lot.x1 + 0.5f, 0, 0}, {0, 0, rw}, asphalt, 8, 8, Drive);
     // The plateau, less the stairs' strip.

@@ -10,10 +10,6 @@
 
 #include "platform/ui/Text.h"
 #include "platform/anim/Animator.h"
-#include "platform/core/Log.h"
-#include "platform/core/Reflect.h"
-#include "platform/core/Scene.h"
-#include "platform/core/Json.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"

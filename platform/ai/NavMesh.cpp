@@ -80,7 +80,8 @@ bool NavMesh::Build(const std::vector<Vec3>& vertices, const std::vector<int>& i
     cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
     cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
     cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
-    cfg.maxEdgeLen = static_cast<int>(40 / cfg.cs);
+    // Short polygon edges: Detour's search costs polygon to polygon, and long polygons lead it round the block.
+    cfg.maxEdgeLen = static_cast<int>(12 / cfg.cs);
     cfg.maxSimplificationError = 1.3f;
     cfg.minRegionArea = 16;
     cfg.mergeRegionArea = 400;
@@ -112,8 +113,10 @@ bool NavMesh::Build(const std::vector<Vec3>& vertices, const std::vector<int>& i
     if (!b.chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *b.solid, *b.chf))
         return Fail("campo compacto");
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *b.chf)) return Fail("erosão");
-    // Monotone regions build fastest and suit a street grid of long, straight corridors.
-    if (!rcBuildRegionsMonotone(&ctx, *b.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return Fail("regiões");
+    // Watershed regions: compact pieces whose shared edges are short, so that Detour's search, which
+    // costs a route from edge middle to edge middle, finds the shortest way rather than one round the block.
+    if (!rcBuildDistanceField(&ctx, *b.chf)) return Fail("campo de distâncias");
+    if (!rcBuildRegions(&ctx, *b.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return Fail("regiões");
     b.contours = rcAllocContourSet();
     if (!b.contours || !rcBuildContours(&ctx, *b.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *b.contours))
         return Fail("contornos");

@@ -78,6 +78,11 @@ void VehicleAI::Plan(Vec3 destination) {
 
 void VehicleAI::Provide(float acceleration, float steering, float handbrake) {
     if (!hasInputs_) return;
+    // The car keeps its inputs until they change: a parked car's held handbrake is handed over once.
+    const Vec3 inputs{acceleration, steering, handbrake};
+    if (provided_ && inputs == lastInputs_) return;
+    provided_ = true;
+    lastInputs_ = inputs;
     provideInputs_.invoke(Json::array({acceleration, steering, handbrake}));
 }
 

@@ -47,6 +47,8 @@ private:
 
     Operation provideInputs_;
     bool hasInputs_ = false;
+    bool provided_ = false;
+    Vec3 lastInputs_;  // acceleration, steering, handbrake last handed to the car
     VehiclePathfinder* pathfinder_ = nullptr;
     std::vector<Vec3> route_;
     std::size_t next_ = 0;

@@ -5,12 +5,12 @@
 
 #include <cctype>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/services/BrowserPage.h"
 #include "platform/services/ServiceSettings.h"
-#include "platform/services/ServiceWorker.h"
 
 extern char** environ;
 
@@ -61,11 +61,12 @@ bool LinkOpener::OpenURL(std::string_view url) {
         Log::Warning("Não foi possível abrir o link com " + opener.front() + ": " + std::string(url));
         return false;
     }
-    // The opener hands the address to the browser and exits; its end is collected off the frame loop.
-    ServiceWorker::Post([pid] {
+    // Its end is collected on a thread of its own: an opener that waits for the browser to close must
+    // not hold up the services' worker, whose advert answers the frame loop waits for.
+    std::thread([pid] {
         int status = 0;
         waitpid(pid, &status, 0);
-    });
+    }).detach();
     return true;
 #endif
 }

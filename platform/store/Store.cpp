@@ -105,7 +105,8 @@ struct Store::Impl {
     // Steps a write; the error text when the file refused it.
     std::string Write(const Statement& stmt, const fs::path& path, std::string_view key) const {
         if (sqlite3_step(stmt.get()) == SQLITE_DONE) return {};
-        return "Falha ao gravar " + Quote(key) + " no estado salvo \"" + path.string() + "\": " + sqlite3_errmsg(db());
+        const std::string what = key.empty() ? "" : " " + Quote(key);
+        return "Falha ao gravar" + what + " no estado salvo \"" + path.string() + "\": " + sqlite3_errmsg(db());
     }
 
     std::string WriteOne(const fs::path& path, const std::string& key, const Kept& value) const {
@@ -189,10 +190,10 @@ void Store::WriteKept() {
         error = d.WriteOne(path_, d.kept.begin()->first, d.kept.begin()->second);
     } else {
         // Values kept across a failure go in together, so the file never holds half of a later state.
-        error = d.Write(d.begin, path_, "BEGIN");
+        error = d.Write(d.begin, path_, "");
         for (auto it = d.kept.begin(); error.empty() && it != d.kept.end(); ++it)
             error = d.WriteOne(path_, it->first, it->second);
-        if (error.empty()) error = d.Write(d.commit, path_, "COMMIT");
+        if (error.empty()) error = d.Write(d.commit, path_, "");
         if (!error.empty() && !sqlite3_get_autocommit(d.db())) sqlite3_step(d.rollback.get());
         sqlite3_reset(d.begin.get());
         sqlite3_reset(d.commit.get());

@@ -7,6 +7,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/services/AdPanel.h"
 #include "platform/ui/ColorPicker.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenarios/GarageFixture.h"
 
@@ -22,6 +23,7 @@ protected:
     }
     MotoCustonsRef& bike() { return *menu().motos[0].obj->GetComponent<MotoCustonsRef>(); }
     Transform& partList() { return Widget("Screens/Custom/PartsPanel/PartList").transform(); }
+    Rgba Border(const std::string& path) { return Widget(path).GetComponent<Image>()->borderColor; }
     ColorPicker& picker() { return *Widget("Screens/Custom/PaintPanel/Picker").GetComponent<ColorPicker>(); }
     // The colour the slot's visible materials show.
     std::vector<Rgba> Painted(const std::string& slot) {
@@ -61,7 +63,9 @@ TEST_F(GarageCustomizationTest, EachGroupHasOneButtonAndItsVariantsShowAtOnce) {
     EXPECT_EQ(Widget("Screens/Custom/Variants/GroupName").GetComponent<Text>()->text, group.PartName);
     for (std::size_t k = 0; k < 4; ++k)
         EXPECT_EQ(Shown("Screens/Custom/Variants/Variant" + std::to_string(k)), k < group.parts.size()) << k;
+    EXPECT_EQ(Border("Screens/Custom/Variants/Variant0"), (Rgba::FromBytes(255, 179, 0))) << "the variant on the bike";
     Press("Screens/Custom/Variants/Variant1");
+    EXPECT_EQ(Border("Screens/Custom/Variants/Variant1"), (Rgba::FromBytes(255, 179, 0)));
     EXPECT_FALSE(group.parts[0]->activeSelf());
     EXPECT_TRUE(group.parts[1]->activeSelf());
     EXPECT_EQ(group.atualIndex, 1);
@@ -71,6 +75,8 @@ TEST_F(GarageCustomizationTest, APickedColourPaintsOnlyTheChosenSlotAtOnce) {
     EXPECT_EQ(Painted("ColorPrimary"), std::vector<Rgba>(Painted("ColorPrimary").size(), Rgba{1, 1, 1, 1}));
     Press("Screens/Custom/PaintPanel/Slot1");
     EXPECT_EQ(scene().FindObjectOfType<Customizations>()->paintSlot(), 1);
+    EXPECT_EQ(Border("Screens/Custom/PaintPanel/Slot1"), (Rgba::FromBytes(255, 179, 0))) << "the chosen slot stands out";
+    EXPECT_EQ(Border("Screens/Custom/PaintPanel/Slot0"), (Rgba::FromBytes(255, 255, 255, 64)));
     PickAColour();
     const Rgba chosen = picker().color();
     EXPECT_LT(std::min({chosen.r, chosen.g, chosen.b}), 0.6f) << "a real colour, not white";

@@ -1,5 +1,6 @@
 // The garage played from a fresh saved state: the starting balance, buying and unlocking bikes,
 // selecting and playing, the launch and play counters.
+#include "Scripts/GameManager.h"
 #include "Scripts/MotoCustonsRef.h"
 #include "platform/core/Log.h"
 #include "platform/services/AdPanel.h"
@@ -18,9 +19,20 @@ TEST_F(GarageTest, TheFirstStartGrantsEightThousandOnceAndAReturnKeepsWhatWasEar
     EXPECT_EQ(store->GetInt("Money"), 8000);
     EXPECT_EQ(store->GetInt("FirstTime"), 1);
     EXPECT_EQ(Widget("Hud/MoneyPill/Money").GetComponent<Text>()->text, "8,000.00");
-    store->SetInt("Money", 8731);  // earned in the city
-    OpenGarage();
-    EXPECT_EQ(store->GetInt("Money"), 8731) << "a return to the garage never resets the balance";
+    PageTo(0);
+    Press("Screens/Garage/Buy");
+    PlaySeconds(2);  // the purchase's advert
+    Tap(*scene().Find("InterstitialAd/Card/Close"));
+    Press("Screens/Garage/InGarage");
+    Press("Screens/Garage/PlayFromGarage");
+    ASSERT_TRUE(PlayUntilScene("Game", 10));
+    PlayFrames(2);
+    store->SetInt("Money", store->GetInt("Money") + 731);  // a wheelie's pay
+    GameManager::instance->ToMainMenu();
+    ASSERT_TRUE(PlayUntilScene("MainMenu", 10));
+    PlayFrames(2);
+    EXPECT_EQ(store->GetInt("Money"), 3731) << "a return to the garage never resets the balance";
+    EXPECT_EQ(Widget("Hud/MoneyPill/Money").GetComponent<Text>()->text, "3,731.00");
 }
 
 TEST_F(GarageTest, BuyingTakesThePriceOnlyWhenTheBalanceCoversIt) {

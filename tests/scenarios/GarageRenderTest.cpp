@@ -5,6 +5,8 @@
 // the render pictures' folder for a person to look at.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -23,10 +25,14 @@ void TapAt(Json& steps, double at, float x, float y) {
 void Shot(Json& steps, double at, const std::string& name) { steps.push_back({{"at", at}, {"screenshot", name}}); }
 
 TEST(GarageRenderTest, TheGarageInEveryStateAndItsAdverts) {
-    const auto dir = std::filesystem::temp_directory_path() / "wheelie-city-render";
+    // A folder of this run's own (other checkouts on the machine may run this test at the same time);
+    // the pictures are copied to the shared pictures' folder at the end.
+    const auto dir = std::filesystem::temp_directory_path() / ("wc-garage-render-" + std::to_string(::getpid()));
+    const auto shared = std::filesystem::temp_directory_path() / "wheelie-city-render";
+    std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    const auto data = dir / "garage-data";
-    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(shared);
+    const auto data = dir / "data";
     {
         auto store = Store::Open(data / "state.db");
         store->SetInt("FirstTime", 1);
@@ -82,15 +88,21 @@ TEST(GarageRenderTest, TheGarageInEveryStateAndItsAdverts) {
     // Thirty frames a second: half the frames to draw on a software renderer, a thumb's tap still three.
     const Json script{{"scene", "MainMenu"}, {"seed", 1}, {"dt", 1.0 / 30}, {"until", t}, {"steps", steps}};
     const auto scriptFile = dir / "garage_script.json";
-    for (const auto& p : pictures) std::filesystem::remove(dir / p);
     std::ofstream(scriptFile) << script.dump(1);
 
     const GameRun run = RunGameExecutable({"--script", scriptFile.string(), "--data-dir", data.string()});
     ASSERT_EQ(run.status, 0) << run.output;
-    for (const auto& p : pictures) EXPECT_TRUE(std::filesystem::exists(dir / p)) << p;
-    auto store = Store::Open(data / "state.db");
-    EXPECT_EQ(store->GetInt("Money"), 12000) << "the refused purchase took nothing";
-    EXPECT_EQ(store->GetInt("PlayClickCount"), 1) << "the interstitial's reward pressed play";
+    for (const auto& p : pictures) {
+        EXPECT_TRUE(std::filesystem::exists(dir / p)) << p;
+        std::error_code ignored;
+        std::filesystem::copy_file(dir / p, shared / p, std::filesystem::copy_options::overwrite_existing, ignored);
+    }
+    {
+        auto store = Store::Open(data / "state.db");
+        EXPECT_EQ(store->GetInt("Money"), 12000) << "the refused purchase took nothing";
+        EXPECT_EQ(store->GetInt("PlayClickCount"), 1) << "the interstitial's reward pressed play";
+    }
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

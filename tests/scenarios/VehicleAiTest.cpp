@@ -38,6 +38,7 @@ TEST_F(VehicleAiTest, CrossesTownToADestinationInAboutTheTimeTheCarCanDo) {
     ASSERT_TRUE(ride.scene->FindSystem<NavMesh>()->FindPath(ai.transform().position(), destination, route));
     const float length = Length(route);
     ASSERT_GT(length, 290);
+    EXPECT_LT(length, 330) << "the shortest way: along the street and up the next, not round the block";
 
     // The same car flat out along a straight avenue, from rest, for the same distance.
     GameObject& flatOut = *ride.scene->Find("PoliceCar4");

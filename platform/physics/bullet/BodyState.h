@@ -53,6 +53,7 @@ struct BodyState {
     Quat moveFromRot, moveToRot;
     bool moved = false;      // pose changed by a kinematic sweep: write it back
     bool wasActive = false;  // awake at the start of the step
+    int stepsAsleep = 0;     // whole steps it has slept through, counted at each step's start
 
     Vec3 preV, preW;         // velocities at the start of the current substep
 

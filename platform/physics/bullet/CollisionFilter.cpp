@@ -58,9 +58,28 @@ Side Describe(const btCollisionObject* o) {
     return s;
 }
 
+// Whether an object has stayed where it is since its pairs were last tested: a body (or a collider on one)
+// asleep for a whole step (its last move, at the end of the step it fell asleep in, has been tested since),
+// or a collider without a body that nothing moves.
+bool Settled(const btCollisionObject* o) {
+    const BodyState* b = BodyOf(o);
+    const ColliderState* c = b ? nullptr : ColliderOf(o);
+    if (c && c->character) return false;
+    if (c && !c->body) return !o->isActive();
+    if (c) b = c->body;
+    return b && !b->body->isActive() && b->stepsAsleep >= 2;
+}
+
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    // A trigger stays awake to notice what comes in. When it rides on a sleeping body and the other side is
+    // settled too, it overlaps just what it overlapped before: the test is skipped and the pair keeps what
+    // it knew. (A parked car's reach trigger would otherwise be tested against the city's ground mesh in
+    // every substep.)
+    const ColliderState* ca = ColliderOf(a);
+    const ColliderState* cb = ColliderOf(b);
+    if (((ca && ca->trigger) || (cb && cb->trigger)) && Settled(a) && Settled(b)) return;
     if (!MayCollide(a, b)) {
         // Drop what the pair knew, so that a pair switched off (layers, a body made kinematic) stops
         // reporting stale contacts.

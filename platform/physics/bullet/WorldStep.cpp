@@ -43,6 +43,7 @@ void WorldState::PrepareVelocities(float dt) {
         BodyState& b = *bp;
         btRigidBody& body = *b.body;
         b.wasActive = body.isActive();
+        b.stepsAsleep = b.wasActive ? 0 : b.stepsAsleep + 1;
         const Vec3 accelV = b.accelV, accelW = b.accelW;
         b.accelV = Vec3::zero();
         b.accelW = Vec3::zero();

@@ -68,6 +68,7 @@ TEST_F(CityRenderTest, StreetViewsStayWithinTheirDrawCalls) {
     EXPECT_LE(Look({-84, 1.8f, -96}, {-40, 4, -40}, "city_corner.png"), kStreetDrawCalls);
     EXPECT_LE(Look({-3, 1.8f, -430}, {0, 6, 0}, "city_avenue_north.png"), kStreetDrawCalls) << "the longest street view";
     EXPECT_LE(Look({-372, 13.8f, 300}, {-150, 0, 150}, "city_hill.png"), kStreetDrawCalls);
+    EXPECT_LE(Look({-357, 1.8f, 279}, {-400, 8, 292}, "city_hill_street.png"), kStreetDrawCalls);
 }
 
 TEST_F(CityRenderTest, FromTheDronesHeightTheWholeCityShows) {

@@ -70,6 +70,19 @@ TEST_F(LinkOpenerRunTest, AnyOtherSchemeIsRefusedWithAWarningAndNothingStarts) {
     EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
+TEST_F(LinkOpenerRunTest, AnOpenerThatWaitsForTheBrowserHoldsUpNoServiceAnswer) {
+    ServiceQueue::Reset();
+    ServiceSettings::Current().linkOpener = {"sh", "-c", "sleep 3"};
+    ASSERT_TRUE(LinkOpener::OpenURL("https://example.com"));
+    bool answered = false;
+    const auto ticket = ServiceQueue::Expect(0);
+    ServiceWorker::Post([ticket, &answered] { ServiceQueue::Answer(ticket, [&answered] { answered = true; }); });
+    const auto start = std::chrono::steady_clock::now();
+    ServiceQueue::RunDue(1);
+    EXPECT_TRUE(answered);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
 TEST(ServiceQueueTest, AnswersRunWhenDueInTheOrderTheyFallDueWaitingForALateWorker) {
     ServiceQueue::Reset();
     std::vector<int> ran;
