@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Scripts/MotoPhysic/MobileButtonHandler.h"
 #include "Scripts/MotoPhysic/MobileController.h"
@@ -111,8 +112,8 @@ struct Ride {
     }
 
     // The bike rides the avenue (x = 0) from z = -30 to 120; parked vehicles stand in a row down the middle
-    // of the cross street at z = 90; drivers circle (about 4.5 m
-    // round, clear of the kerbs) one after another further up the avenue, from z = 125.
+    // of the cross street at z = 90; drivers go up the avenue in two lanes from z = 130, and each goes
+    // back to the start of its lane at its speed when it nears the city's edge.
     void Add(Extra extra, int i) {
         const Vec3 parked{20.0f + 7.0f * static_cast<float>(i), 0.05f, 90};
         switch (extra) {
@@ -120,10 +121,11 @@ struct Ride {
         case Extra::ParkedCars: SpawnCar(*scene, parked + Vec3{0, 0.1f, 0}, Quat::Euler(0, 90, 0)); break;
         case Extra::ParkedBikes: SpawnBike(*scene, BikeTemplateNames().front(), parked, Quat::Euler(0, 90, 0)); break;
         case Extra::DrivingCars: {
-            const Vec3 at{0, 0.15f, 125.0f + 10.5f * static_cast<float>(i)};
+            const Vec3 at{i % 2 == 0 ? -4.0f : 4.0f, 0.15f, 130.0f + 9.0f * static_cast<float>(i)};
             auto* car = SpawnCar(*scene, at, Quat::identity()).GetComponent<VehicleController>();
             car->isAI = true;
-            car->ProvideInputs(0.3f, 1, 0);
+            car->ProvideInputs(0.3f, 0, 0);
+            drivers.push_back(car);
             break;
         }
         }
@@ -143,6 +145,20 @@ struct Ride {
         }
         state.ResumeTiming();
     }
+    void KeepDriving(benchmark::State& state) {
+        for (VehicleController* car : drivers) {
+            const Vec3 p = car->transform().position();
+            if (p.z < 430 && std::fabs(p.x) < 7) continue;
+            state.PauseTiming();
+            RigidBody* body = car->GetComponent<RigidBody>();
+            const float v = std::min(body->velocity().magnitude(), 15.0f);
+            car->transform().SetPositionAndRotation({p.x < 0 ? -4.0f : 4.0f, 0.15f, 130}, Quat::identity());
+            body->SetVelocity({0, 0, v});
+            body->SetAngularVelocity(Vec3::zero());
+            state.ResumeTiming();
+        }
+    }
+    std::vector<VehicleController*> drivers;
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Runtime::Frame(kStep);
     }
@@ -160,6 +176,7 @@ std::map<Extra, double>& FrameWithoutExtras() {
         Runtime::Frame(kStep);
         frames += Clock::now() - t0;
         ride.KeepOnTheGround(state);
+        ride.KeepDriving(state);
     }
 }
 
