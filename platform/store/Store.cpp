@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "platform/core/Log.h"
-#include "platform/store/StoreDurability.h"
 #include "platform/store/StoreFile.h"
 
 namespace wc {
@@ -202,7 +201,6 @@ void Store::WriteKept() {
     }
     if (error.empty()) {
         d.kept.clear();
-        AfterStoreWrite();
         if (!d.problem.empty()) Log::Info("Estado salvo \"" + path_.string() + "\" gravado de novo");
         d.problem.clear();
         return;

@@ -76,6 +76,11 @@ export class Browser {
         for (const l of this.listeners) l(msg);
       }
     };
+    // A closed connection answers nothing more: whatever still waits for an answer fails instead of hanging.
+    this.ws.onclose = () => {
+      for (const { reject, method } of this.pending.values()) reject(new Error(`${method}: the browser closed the connection`));
+      this.pending.clear();
+    };
     return new Promise((resolve, reject) => { this.ws.onopen = resolve; this.ws.onerror = reject; });
   }
 
@@ -105,7 +110,8 @@ export class Browser {
   }
 
   async close() {
-    try { await this.send('Browser.close'); } catch { /* already gone */ }
+    // The browser may close the connection before it answers.
+    await Promise.race([this.send('Browser.close').catch(() => {}), new Promise((r) => setTimeout(r, 3000))]);
     await new Promise((r) => { if (this.child.exitCode !== null) r(); else { this.child.on('exit', r); setTimeout(r, 3000); } });
     if (this.child.exitCode === null) this.child.kill('SIGKILL');
     rmSync(this.profile, { recursive: true, force: true });

@@ -42,7 +42,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
-        input.Queue({kind, t.identifier, Vec2{static_cast<float>(t.targetX), static_cast<float>(t.targetY)}});
+        input.Queue(WebInput::Event(kind, t.identifier, Vec2{static_cast<float>(t.targetX), static_cast<float>(t.targetY)}));
     }
     // Handled here: the browser neither scrolls, zooms nor makes mouse clicks of it.
     return EM_TRUE;
@@ -53,28 +53,36 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
     const WebInput::Kind kind = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? WebInput::Kind::MouseDown
                                 : type == EMSCRIPTEN_EVENT_MOUSEUP ? WebInput::Kind::MouseUp
                                                                    : WebInput::Kind::MouseMove;
-    input.Queue({kind, e->button, Vec2{static_cast<float>(e->targetX), static_cast<float>(e->targetY)}});
+    input.Queue(WebInput::Event(kind, e->button, Vec2{static_cast<float>(e->targetX), static_cast<float>(e->targetY)}));
     return EM_TRUE;
 }
 
 EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void* self) {
-    static_cast<WebInput*>(self)->Queue({WebInput::Kind::Scroll, 0, {}, e->deltaY < 0 ? 1.0f : e->deltaY > 0 ? -1.0f : 0.0f});
+    WebInput::Event scroll(WebInput::Kind::Scroll);
+    scroll.amount = e->deltaY < 0 ? 1.0f : e->deltaY > 0 ? -1.0f : 0.0f;
+    static_cast<WebInput*>(self)->Queue(scroll);
     return EM_TRUE;
 }
 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
     auto& input = *static_cast<WebInput*>(self);
     const KeyCode key = FromCode(e->code);
-    if (type == EMSCRIPTEN_EVENT_KEYDOWN && !e->repeat && !e->ctrlKey && !e->metaKey && std::strlen(e->key) == 1)
-        Input::InjectText(e->key);
+    // A key that types one character (its name is that character) also types it.
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN && !e->repeat && !e->ctrlKey && !e->metaKey && std::strlen(e->key) == 1) {
+        WebInput::Event typed(WebInput::Kind::Text);
+        typed.text = e->key;
+        input.Queue(typed);
+    }
     if (key == KeyCode::None || e->repeat) return key != KeyCode::None;
-    input.Queue({type == EMSCRIPTEN_EVENT_KEYDOWN ? WebInput::Kind::KeyDown : WebInput::Kind::KeyUp, 0, {}, 0, key});
+    WebInput::Event pressed(type == EMSCRIPTEN_EVENT_KEYDOWN ? WebInput::Kind::KeyDown : WebInput::Kind::KeyUp);
+    pressed.key = key;
+    input.Queue(pressed);
     // The game's keys do not also scroll the page; the browser keeps the others (reload, devtools).
     return EM_TRUE;
 }
 
 EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* self) {
-    static_cast<WebInput*>(self)->Queue({WebInput::Kind::Blur});
+    static_cast<WebInput*>(self)->Queue(WebInput::Event(WebInput::Kind::Blur));
     return EM_FALSE;
 }
 
@@ -150,6 +158,9 @@ void WebInput::Feed(float scale, int height, bool uiMouse, bool uiKeys) {
         case Kind::KeyDown:
         case Kind::KeyUp:
             if (!uiKeys) Input::InjectKey(e.key, e.kind == Kind::KeyDown);
+            break;
+        case Kind::Text:
+            if (!uiKeys) Input::InjectText(e.text);
             break;
         case Kind::Blur:
             fingers_.clear();

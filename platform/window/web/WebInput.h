@@ -3,6 +3,7 @@
 // what happened; the frame loop feeds it to the input at the start of its frame, so an event lands on a
 // frame boundary as on the desktop.
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/input/KeyCode.h"
@@ -22,13 +23,15 @@ public:
     Vec2 mouseCss() const { return mouse_; }
     bool mouseLeftDown() const { return mouseLeft_; }
 
-    enum class Kind { TouchBegan, TouchMoved, TouchEnded, TouchCanceled, MouseMove, MouseDown, MouseUp, Scroll, KeyDown, KeyUp, Blur };
+    enum class Kind { TouchBegan, TouchMoved, TouchEnded, TouchCanceled, MouseMove, MouseDown, MouseUp, Scroll, KeyDown, KeyUp, Text, Blur };
     struct Event {
+        explicit Event(Kind k, long long finger = 0, Vec2 at = {}) : kind(k), id(finger), css(at) {}
         Kind kind;
         long long id = 0;      // the browser's finger id, or the mouse button
         Vec2 css;              // position in CSS pixels from the top-left
         float amount = 0;      // scroll
         KeyCode key = KeyCode::None;
+        std::string text;      // typed, UTF-8
     };
     void Queue(const Event& e) { queue_.push_back(e); }
 

@@ -1,7 +1,7 @@
 // The game's window in a phone's browser: the page's canvas with a WebGL2 (OpenGL ES 3.0) context, sized
 // to the screen at the device's pixel ratio (portrait or landscape), fed by the page's touches, mouse and
 // keys. The frame loop stays the desktop's: PollEvents yields to the browser until its next animation
-// frame (and until the store's last writes are in the browser's storage).
+// frame.
 #include "platform/window/Window.h"
 
 #include <emscripten.h>
@@ -26,7 +26,6 @@
 
 // The page's wcNextFrame (platform/window/web/page.js) decides when the next frame may run.
 EM_ASYNC_JS(void, wc_wait_for_frame, (), { await Module.wcNextFrame(); });
-EM_JS(int, wc_store_syncing, (), { return Module.wcStoreSyncing() ? 1 : 0; });
 
 namespace wc {
 namespace {
@@ -134,9 +133,6 @@ bool Window::PollEvents() {
 void Window::Render(Scene* scene) {
     Impl& d = *impl_;
     if (Input::GetKeyDown(KeyCode::F1)) d.inspector.visible = !d.inspector.visible;
-    // A frame that wrote the store is not shown until the write is in the browser's storage: the screen
-    // keeps the previous frame, and the next one waits for the write (wcNextFrame).
-    if (wc_store_syncing()) return;
     d.UpdateSize();
     ImGuiIO& io = ImGui::GetIO();
     const auto now = std::chrono::steady_clock::now();

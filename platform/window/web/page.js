@@ -1,6 +1,9 @@
 // The page's side of the game (joined to the front of wheelie-city.js): the command line from the page's
 // address, the saved state in the browser's storage, the pace of frames, the sound, full screen.
 
+// Where the saved state lives (the game's default data folder under emscripten's home).
+var wcStoreDir = '/home/web_user/.local/share/wheelie-city';
+
 // "?scene=TestTrack&seed=3" plays as "--scene TestTrack --seed 3". A test driver may hand a script over
 // (window.wcScript) before the page loads; its trace is written to /tmp/trace.jsonl, and it plays on the
 // page's own saved state, as the player's game does.
@@ -11,37 +14,26 @@ Module['arguments'] = Module['arguments'] || (function () {
     if (value !== '') args.push(value);
   });
   if (typeof window !== 'undefined' && window.wcScript)
-    args.push('--script', '/tmp/script.json', '--trace', '/tmp/trace.jsonl', '--data-dir', '/home/web_user/.local/share/wheelie-city');
+    args.push('--script', '/tmp/script.json', '--trace', '/tmp/trace.jsonl', '--data-dir', wcStoreDir);
   return args;
 })();
 Module['canvas'] = Module['canvas'] || document.getElementById('canvas');
 
-// The saved state lives in IndexedDB: read back before the game starts, written after every change.
-var wcStore = { dir: '/home/web_user/.local/share/wheelie-city', inFlight: false, again: false, waiters: [] };
+// The saved state lives in IndexedDB: read back before the game starts. Every commit of the store ends
+// with an fsync, which (the frame loop being resumable) waits for the folder to be written to IndexedDB:
+// a value is in the browser's storage before the frame that set it is drawn.
 Module['preRun'] = (Module['preRun'] || []).concat([function () {
   if (typeof window !== 'undefined' && window.wcScript) FS.writeFile('/tmp/script.json', window.wcScript);
-  FS.mkdirTree(wcStore.dir);
-  FS.mount(IDBFS, {}, wcStore.dir);
+  FS.mkdirTree(wcStoreDir);
+  FS.mount(IDBFS, {}, wcStoreDir);
   addRunDependency('wc-store');
   FS.syncfs(true, function (err) {
     if (err) console.warn('saved state: cannot read the browser storage: ' + err);
     removeRunDependency('wc-store');
   });
 }]);
-Module['wcStorePersist'] = function () {
-  if (wcStore.inFlight) { wcStore.again = true; return; }
-  wcStore.inFlight = true;
-  FS.syncfs(false, function (err) {
-    if (err) console.error('saved state: cannot write the browser storage: ' + err);
-    wcStore.inFlight = false;
-    if (wcStore.again) { wcStore.again = false; Module['wcStorePersist'](); return; }
-    var waiters = wcStore.waiters; wcStore.waiters = [];
-    waiters.forEach(function (w) { w(); });
-  });
-};
-Module['wcStoreSyncing'] = function () { return wcStore.inFlight; };
 
-// Frames: one per animation frame, none while the store is being written. A driver that sets
+// Frames: one per animation frame. A driver that sets
 // window.wcLockstep runs them only when asked (wcAdvance), so its touches land on known frames.
 var wcFrames = { completed: -1, budget: Infinity, wake: null, idle: null };
 if (typeof window !== 'undefined' && window.wcLockstep) wcFrames.budget = 0;
@@ -50,7 +42,6 @@ Module['wcNextFrame'] = async function () {
   if (wcFrames.completed === 1) console.log('wc: first frame at ' + performance.now().toFixed(0) + ' ms');
   if (wcFrames.budget === 0 && wcFrames.idle) { var idle = wcFrames.idle; wcFrames.idle = null; idle(wcFrames.completed); }
   await new Promise(function (r) { requestAnimationFrame(r); });
-  while (wcStore.inFlight) await new Promise(function (r) { wcStore.waiters.push(r); });
   while (wcFrames.budget === 0) await new Promise(function (r) { wcFrames.wake = r; });
   wcFrames.budget--;
 };
