@@ -23,7 +23,9 @@ constexpr double kRecordedFrameTime = 1.0 / 60.0;
 int RunWindowed(const AppOptions& o, std::unique_ptr<ScriptPlayer> player, std::uint32_t seed, const std::string& scene) {
     std::unique_ptr<Window> window;
     try {
-        window = Window::Open(WindowOptions{o.width, o.height, "Wheelie City", true});
+        WindowOptions options{o.width, o.height, "Wheelie City", true};
+        options.desktopInput = !player;
+        window = Window::Open(options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cannot open the game window: %s\n", e.what());
         return 3;

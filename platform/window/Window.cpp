@@ -39,6 +39,7 @@ struct Window::Impl {
     DebugInspector inspector;
     SdlInput input;
     bool audio = false;
+    bool desktopInput = true;
     int width = 0, height = 0;
     std::string notice;
 
@@ -75,6 +76,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
 
     std::unique_ptr<Window> w(new Window());
     Impl& d = *w->impl_;
+    d.desktopInput = o.desktopInput;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
     d.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
@@ -158,7 +160,7 @@ bool Window::PollEvents() {
         const bool uiKeys = d.inspector.visible && io.WantTextInput;
         const float px = ww > 0 ? static_cast<float>(d.width) / ww : 1.0f;
         const float py = wh > 0 ? static_cast<float>(d.height) / wh : 1.0f;
-        d.input.Feed(e, px, py, d.width, d.height, uiMouse, uiKeys);
+        if (d.desktopInput) d.input.Feed(e, px, py, d.width, d.height, uiMouse, uiKeys);
     }
     return open;
 }

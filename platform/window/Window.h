@@ -23,6 +23,10 @@ struct WindowOptions {
     bool hidden = false;
     // Opens the sound device too.
     bool audio = true;
+    // The desktop's keys, pointer, pad and focus reach the game. A scripted run plays by its script
+    // alone: windows sharing one display (render tests side by side) take each other's focus, which
+    // would let go of the script's fingers.
+    bool desktopInput = true;
 };
 
 class Window {
