@@ -96,7 +96,10 @@ bool ShadowMap::Render(const Camera& camera, const Light& sun, const std::vector
     glPolygonOffset(1.5f, 3.0f);
     shader.Use();
     shader.SetMatrix("uLightVP", glm::value_ptr(lightVP_));
-    for (const DrawItem& item : items) {
+    // Depth has no material: the sub-meshes one renderer draws with its several materials lie end to end
+    // in its index buffer, so they go to the shadow map as one draw.
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
         if (!item.castShadows || !item.mesh) continue;
         const Vec3 bc = item.bounds.center();
         const float reach = item.bounds.size().magnitude() * 0.5f;
@@ -104,16 +107,26 @@ bool ShadowMap::Render(const Camera& camera, const Light& sun, const std::vector
         const float along = Vec3::Dot(v, dir);
         const Vec3 perp = v - dir * along;
         if (perp.magnitude() > radius + reach || along > radius + reach) continue;
+        const SubMesh first = item.mesh->subMesh(item.subMesh);
+        std::uint32_t count = first.indexCount;
+        while (i + 1 < items.size()) {
+            const DrawItem& next = items[i + 1];
+            const SubMesh sm = next.mesh == item.mesh ? next.mesh->subMesh(next.subMesh) : SubMesh{};
+            if (next.mesh != item.mesh || !next.castShadows || next.model != item.model ||
+                sm.indexStart != first.indexStart + count)
+                break;
+            count += sm.indexCount;
+            ++i;
+        }
+        if (count == 0) continue;
         const GpuMesh& g = cache.Upload(*item.mesh);
-        const SubMesh sm = item.mesh->subMesh(item.subMesh);
-        if (sm.indexCount == 0) continue;
         shader.SetMatrix("uModel", glm::value_ptr(item.model));
         glBindVertexArray(g.vao);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(sm.indexStart) * sizeof(std::uint32_t)));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(first.indexStart) * sizeof(std::uint32_t)));
         ++stats.drawCalls;
         ++stats.shadowDrawCalls;
-        stats.triangles += sm.indexCount / 3;
+        stats.triangles += count / 3;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
