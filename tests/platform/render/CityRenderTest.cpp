@@ -64,7 +64,7 @@ TEST_F(CityRenderTest, StreetViewsStayWithinTheirDrawCalls) {
     ASSERT_NE(camera_, nullptr);
     // At the spawn the parked car, its trailer, the bike and the rider (and their shadows) cost most of
     // the frame; the city's own share is measured by the views below.
-    Picture("city_spawn.png");
+    EXPECT_LE(Picture("city_spawn.png"), kStreetDrawCalls) << "the busiest view, at the spawn";
     EXPECT_LE(Look({-84, 1.8f, -96}, {-40, 4, -40}, "city_corner.png"), kStreetDrawCalls);
     EXPECT_LE(Look({-3, 1.8f, -430}, {0, 6, 0}, "city_avenue_north.png"), kStreetDrawCalls) << "the longest street view";
     EXPECT_LE(Look({-372, 13.8f, 300}, {-150, 0, 150}, "city_hill.png"), kStreetDrawCalls);
