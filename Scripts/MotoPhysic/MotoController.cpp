@@ -54,6 +54,8 @@ constexpr float kAirborneHeight = 1.5f;
 constexpr float kSideStandLean = 12;
 constexpr float kSideStandMaxSpeed = 0.06f;
 constexpr float kSideStandRate = 3;
+// Within this many degrees of its stand lean a parked bike counts as settled.
+constexpr float kSettledStandLean = 0.01f;
 constexpr float kLeanFadeSpeed = 0.2f;
 constexpr float kReverseLeanFactor = -0.6f;
 constexpr float kBarsWheelieRate = 6;
@@ -138,6 +140,9 @@ void MotoController::Start() {
 }
 
 void MotoController::FixedUpdate() {
+    // A parked bike settled on its stand has nothing left to animate or hold: leaving its pose alone
+    // lets its bodies fall asleep, so a street of parked bikes costs next to nothing.
+    if (!inMoto && rb->isKinematic() && std::abs(inclinable - kSideStandLean) < kSettledStandLean) return;
     const float dt = Time::deltaTime();
     const Vec3 v = rb->velocity();
     const Vec3 forward = transform().forward();
@@ -166,8 +171,9 @@ void MotoController::FixedUpdate() {
 
     // 8: parked, or mounted with the engine off.
     if (!inMoto || !statusEngine) {
-        if (speed < 0.6f && speed > -0.1f && IsGrounded() && !Controles->forward->isPressed &&
-            !Controles->wheelie->isPressed) {
+        // The hub's buttons drive the ridden vehicle: a bike nobody sits on parks whatever the thumbs do.
+        const bool thumbsOn = inMoto && (Controles->forward->isPressed || Controles->wheelie->isPressed);
+        if (speed < 0.6f && speed > -0.1f && IsGrounded() && !thumbsOn) {
             rb->SetKinematic(true);
             rb->SetAngularDrag(targetAngularDamping);
             fWheelRb->SetKinematic(true);
