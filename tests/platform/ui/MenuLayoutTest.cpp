@@ -2,6 +2,8 @@
 // boxes, filling bars, and calls bound to them in the data.
 #include "UiFixture.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -26,7 +28,7 @@ public:
 class MenuLayoutTest : public UiFixture {
 protected:
     std::filesystem::path Layout(const std::string& widgets) {
-        const auto path = std::filesystem::temp_directory_path() / "wc_menu_layout_test.json";
+        const auto path = std::filesystem::temp_directory_path() / ("wc_menu_layout_test-" + std::to_string(::getpid()) + ".json");  // cases run side by side
         std::ofstream(path) << R"({"canvas": {"fields": {"referenceResolution": [1280, 720], "matchWidthOrHeight": 1}}, "widgets": [)"
                             << widgets << "]}";
         return path;
@@ -86,7 +88,7 @@ TEST_F(MenuLayoutTest, BrokenMenuDataIsRefusedNamingTheWidgetAndTheSetting) {
             ADD_FAILURE() << "accepted " << c.widgets;
         } catch (const DataError& e) {
             const std::string what = e.what();
-            EXPECT_NE(what.find("wc_menu_layout_test.json"), std::string::npos) << what;
+            EXPECT_NE(what.find("wc_menu_layout_test-"), std::string::npos) << what;
             EXPECT_NE(what.find(c.expected), std::string::npos) << what;
         }
     }

@@ -1,6 +1,8 @@
 #include "UiFixture.h"
 
 #include <algorithm>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -18,7 +20,7 @@ class TouchOverlayTest : public UiFixture {
 protected:
     // A layout file of our own, to see how broken data is refused.
     std::filesystem::path Layout(const std::string& widgets) {
-        const auto path = std::filesystem::temp_directory_path() / "wc_overlay_test.json";
+        const auto path = std::filesystem::temp_directory_path() / ("wc_overlay_test-" + std::to_string(::getpid()) + ".json");  // cases run side by side
         std::ofstream(path) << R"({"widgets": [)" << widgets << "]}";
         return path;
     }
@@ -122,7 +124,7 @@ TEST_F(TouchOverlayTest, BrokenLayoutsAreRefusedNamingTheWidget) {
             ADD_FAILURE() << "accepted " << c.widgets;
         } catch (const DataError& e) {
             const std::string what = e.what();
-            EXPECT_NE(what.find("wc_overlay_test.json"), std::string::npos) << what;
+            EXPECT_NE(what.find("wc_overlay_test-"), std::string::npos) << what;
             EXPECT_NE(what.find(c.expected), std::string::npos) << what;
         }
     }
