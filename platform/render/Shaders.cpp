@@ -93,13 +93,13 @@ void main() {
     vec3 specColor = mix(vec3(0.04), albedo.rgb, metal);
     float shininess = exp2(gloss * 10.0 + 1.0);
     vec3 h = normalize(l + v);
-    float spec = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.0 * ndl;
+    float specular = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.0 * ndl;
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 r = reflect(-v, n);
     vec3 env = r.y > 0.0 ? mix(uSkyHorizon, uSkyTop, pow(r.y, 0.6)) : mix(uSkyHorizon, uAmbientGround, min(1.0, -r.y * 4.0));
     float fresnel = pow(1.0 - max(dot(n, v), 0.0), 5.0);
     vec3 reflection = env * mix(specColor, vec3(1.0), fresnel * gloss) * gloss * (0.25 + 0.75 * metal);
-    vec3 color = diffuse * (ambient + uSunColor * ndl * shadow) + specColor * uSunColor * spec * shadow
+    vec3 color = diffuse * (ambient + uSunColor * ndl * shadow) + specColor * uSunColor * specular * shadow
                + reflection * mix(0.5, 1.0, shadow) + uEmission;
     if (uFog == 1) {
         float d = length(uCamPos - vWorld);
