@@ -49,7 +49,9 @@ TEST_P(BikeLandingTest, LetGoAtAnyPitchItLandsSettlesKeepsTheRiderOnAndPays) {
         EXPECT_LE(r.settled, 1.5) << at << ": the pitch took that long to settle";
         EXPECT_TRUE(r.riderOn) << at;
         EXPECT_EQ(r.paid, r.earned) << at;
-        if (from <= -30) EXPECT_GT(r.paid, 0) << at;
+        if (from <= -30) {
+            EXPECT_GT(r.paid, 0) << at;
+        }
     }
 }
 

@@ -334,9 +334,10 @@ TEST_P(SoakTest, FiveMinutesOfRestlessPlayKeepTheWorldAndTheBalanceSound) {
     for (std::size_t i = 2; i < residentInCity.size(); ++i)
         largestStep = std::max(largestStep, residentInCity[i] - residentInCity[i - 1]);
     // A sanitized build keeps freed memory in quarantine and finds leaks itself at exit.
-    if (!WC_SANITIZED)
+    if (!WC_SANITIZED) {
         EXPECT_LT(residentInCity.back() - residentInCity[1] - largestStep, kMemorySlackKiB)
             << "resident memory grew visit after visit";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SoakTest, ::testing::Values(1, 2, 3, 4, 5, 6));
