@@ -126,7 +126,7 @@ private:
     void WriteBack();
 
     btDefaultCollisionConfiguration config_;
-    btCollisionDispatcher dispatcher_;
+    StepDispatcher dispatcher_;
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
     btDiscreteDynamicsWorld world_;

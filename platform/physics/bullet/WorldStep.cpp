@@ -24,6 +24,7 @@ void WorldState::Step(float dt) {
         BeginSubstep(i, h);
         ApplyJointForces(h);
         UpdateWheels(h);
+        dispatcher_.lastSubstep = i + 1 == PhysicsWorld::kSubSteps;
         world_.stepSimulation(h, 0, h);
         contacts_.ScanCollisions(dispatcher_);
     }
