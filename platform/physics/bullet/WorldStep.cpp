@@ -69,6 +69,7 @@ void WorldState::BeginSubstep(int index, float h) {
         b.preW = FromBt(body.getAngularVelocity());
         if (body.isKinematicObject()) {
             if (!b.moveTarget) continue;
+            body.activate(true);
             // A swept kinematic move covers the step evenly, so Bullet sees its true speed in every substep.
             const float t = static_cast<float>(index + 1) / PhysicsWorld::kSubSteps;
             const Vec3 p = Vec3::LerpUnclamped(b.moveFromPos, b.moveToPos, t);
