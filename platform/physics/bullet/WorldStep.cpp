@@ -19,6 +19,7 @@ void WorldState::Step(float dt) {
     WakeForWheelInputs();
     RefreshWheelFrames();
     PrepareVelocities(dt);
+    GatherWheelReaches(dt);
     const float h = dt / PhysicsWorld::kSubSteps;
     for (int i = 0; i < PhysicsWorld::kSubSteps; ++i) {
         BeginSubstep(i, h);
