@@ -71,8 +71,10 @@ void UploadAtlas(UiFonts& fonts) {
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
     io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(fonts.texture)));
 #endif
-    // The GPU holds the atlas now: the CPU copies (tens of megabytes) go.
+    // The GPU holds the atlas now: its CPU copies (tens of megabytes) and the font files it was baked
+    // from go; the glyph tables stay.
     io.Fonts->ClearTexData();
+    io.Fonts->ClearInputData();
 }
 
 } // namespace
