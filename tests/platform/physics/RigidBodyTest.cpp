@@ -128,6 +128,28 @@ TEST_F(RigidBodyTest, AKinematicBodyMovedByCodeSweepsAndPushesWhatItMeets) {
     EXPECT_GT(crate.position().x, 0.4f) << "the crate was pushed along";
 }
 
+TEST_F(RigidBodyTest, AKinematicBodyLeftAloneSleepsAndAMoveOrATeleportWakesItToPush) {
+    Ground();
+    GameObject& pusher = Box({-2, 0.5f, 0});
+    RigidBody& rb = Body(pusher);
+    rb.SetKinematic(true);
+    RigidBody& crate = Body(Box({0, 0.5f, 0}));
+    Steps(200);
+    ASSERT_TRUE(crate.IsSleeping());
+    for (int i = 1; i <= 25; ++i) {
+        rb.MovePosition({-2 + 0.06f * i, 0.5f, 0});
+        Steps(1);
+    }
+    EXPECT_GT(crate.position().x, 0.4f) << "the sleeping pusher woke with its move and pushed the crate";
+
+    Steps(200);
+    ASSERT_TRUE(crate.IsSleeping());
+    const float x = crate.position().x;
+    pusher.transform().SetPosition({x - 0.8f, 0.5f, 0});
+    Steps(10);
+    EXPECT_GT(crate.position().x, x + 0.1f) << "set down into the crate, the pusher pushes it out";
+}
+
 TEST_F(RigidBodyTest, SleepingNeverSwallowsAForceOrAVelocityWrittenByCode) {
     Ground();
     RigidBody& rb = Body(Box({0, 0.5f, 0}));

@@ -172,6 +172,49 @@ TEST_F(WheelColliderTest, ARollingWheelSpinsAtTheGroundSpeedAndItsPoseShowsSteer
     EXPECT_NEAR(Vec3::SignedAngle(car.root->transform().right(), heading, Vec3::up()), 20, 1.0f);
 }
 
+// A wheel gathers once a step what its ray can meet in the step. What code moves between steps, and
+// what drives in under it within a step, it still meets at once.
+TEST_F(WheelColliderTest, AWheelMeetsAKerbPutUnderItAndACrateThatSlidesUnderIt) {
+    Ground();
+    Car car = MakeCar();
+    GameObject& kerb = scene().CreateGameObject("Kerb");
+    kerb.transform().SetPosition({30, 0.05f, 0});
+    kerb.AddComponent<BoxCollider>()->SetSize({0.6f, 0.1f, 0.6f});
+    Steps(50);
+    WheelCollider& frontLeft = *car.wheels[0];
+    WheelHit hit;
+    ASSERT_TRUE(frontLeft.GetGroundHit(hit));
+    ASSERT_NE(hit.collider, kerb.GetComponent<Collider>());
+
+    // Set down under the front left wheel between two steps, the kerb carries it from the next one on.
+    Vec3 p;
+    Quat q;
+    frontLeft.GetWorldPose(p, q);
+    kerb.transform().SetPosition({p.x, 0.05f, p.z});
+    for (int step = 0; step < 3; ++step) {
+        Steps(1);
+        ASSERT_TRUE(frontLeft.GetGroundHit(hit)) << "step " << step;
+        EXPECT_EQ(hit.collider, kerb.GetComponent<Collider>()) << "step " << step;
+        EXPECT_NEAR(hit.point.y, 0.1f, 1e-3f) << "step " << step;
+    }
+
+    // A crate shot across under the rear right wheel: the wheel finds it in the step it gets there.
+    WheelCollider& rearRight = *car.wheels[3];
+    rearRight.GetWorldPose(p, q);
+    GameObject& crate = scene().CreateGameObject("Crate");
+    crate.transform().SetPosition({p.x + 3, 0.1f, p.z});
+    crate.AddComponent<BoxCollider>()->SetSize({0.8f, 0.2f, 0.8f});
+    auto* crateBody = crate.AddComponent<RigidBody>();
+    crateBody->SetMass(50);
+    crateBody->SetVelocity({-25, 0, 0});
+    bool metCrate = false;
+    for (int step = 0; step < 10 && !metCrate; ++step) {
+        Steps(1);
+        metCrate = rearRight.GetGroundHit(hit) && hit.collider == crate.GetComponent<Collider>();
+    }
+    EXPECT_TRUE(metCrate);
+}
+
 TEST_F(WheelColliderTest, ASleepingCarWakesWhenItsWheelsAreDriven) {
     Ground();
     Car car = MakeCar();
