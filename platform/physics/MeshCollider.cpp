@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/physics/bullet/ShapeFactory.h"
 
 namespace wc {
 
@@ -11,6 +12,9 @@ WC_REGISTER_COMPONENT(MeshCollider)
 
 void MeshCollider::SetSharedMesh(std::shared_ptr<CollisionMesh> mesh) {
     mesh_ = std::move(mesh);
+    // A city's mesh takes a while to prepare for collisions: that belongs with building the scene, not
+    // with the first frame that queries it.
+    if (mesh_) bullet::PrepareMeshTree(*mesh_);
     ShapeChanged();
 }
 

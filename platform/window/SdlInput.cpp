@@ -7,10 +7,6 @@
 namespace wc {
 namespace {
 
-// Triggers count as pressed past this much of their travel, and released below the lower mark.
-constexpr float kTriggerPress = 0.5f;
-constexpr float kTriggerRelease = 0.35f;
-
 KeyCode FromSdl(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
     if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
@@ -64,6 +60,8 @@ SdlInput::~SdlInput() { CloseGamepad(); }
 void SdlInput::CloseGamepad() {
     if (pad_) SDL_GameControllerClose(pad_);
     pad_ = nullptr;
+    leftTrigger_.Forget();
+    rightTrigger_.Forget();
     Input::SetGamepadConnected(false);
 }
 
@@ -146,14 +144,8 @@ void SdlInput::Feed(const SDL_Event& e, float px, float py, int width, int heigh
         case SDL_CONTROLLER_AXIS_LEFTY: left.y = -v; break;  // SDL's y grows downwards
         case SDL_CONTROLLER_AXIS_RIGHTX: right.x = v; break;
         case SDL_CONTROLLER_AXIS_RIGHTY: right.y = -v; break;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-            if (!leftTrigger_ && v > kTriggerPress) Input::InjectGamepadButton(GamepadButton::LeftTrigger, leftTrigger_ = true);
-            else if (leftTrigger_ && v < kTriggerRelease) Input::InjectGamepadButton(GamepadButton::LeftTrigger, leftTrigger_ = false);
-            return;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-            if (!rightTrigger_ && v > kTriggerPress) Input::InjectGamepadButton(GamepadButton::RightTrigger, rightTrigger_ = true);
-            else if (rightTrigger_ && v < kTriggerRelease) Input::InjectGamepadButton(GamepadButton::RightTrigger, rightTrigger_ = false);
-            return;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: leftTrigger_.Feed(v); return;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: rightTrigger_.Feed(v); return;
         default: return;
         }
         Input::InjectGamepadStick(0, left);

@@ -2,6 +2,8 @@
 // SDL's events turned into the game's input: keys, mouse (as finger 0), fingers, gamepad.
 #include <map>
 
+#include "platform/input/GamepadTrigger.h"
+
 union SDL_Event;
 struct _SDL_GameController;
 
@@ -19,7 +21,7 @@ private:
     int FingerId(long long sdlFinger, bool create);
     std::map<long long, int> fingers_;
     _SDL_GameController* pad_ = nullptr;
-    bool leftTrigger_ = false, rightTrigger_ = false;
+    GamepadTrigger leftTrigger_{GamepadButton::LeftTrigger}, rightTrigger_{GamepadButton::RightTrigger};
 };
 
 } // namespace wc

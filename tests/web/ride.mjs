@@ -2,8 +2,9 @@
 // built page as a landscape phone, and the DevTools protocol puts touches on the widgets where the game
 // draws them. The rider walks, climbs on the bike, starts the engine, rides, lifts a wheelie with the
 // throttle as a thumb does, lands and is paid; the page is reloaded and the balance is still there, and
-// the second ride leaves the same trace as the first. Frames run in lockstep with the driver (the page
-// runs only the frames it is asked for), so each touch lands on the same frame in every run.
+// the second ride leaves the same trace as the first; then the same track is ridden on a gamepad. Frames
+// run in lockstep with the driver (the page runs only the frames it is asked for), so each touch lands on
+// the same frame in every run.
 //
 //   node --experimental-websocket tests/web/ride.mjs BUILD_WEB_DIR OUT_DIR
 import { mkdirSync, writeFileSync } from 'node:fs';
@@ -63,11 +64,16 @@ class Player {
 // How far apart two colours are (0..441).
 const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
 
+// Waits for the page's game to take frames and answers.
+async function started(b) {
+  for (let i = 0; i < 300 && !(await b.eval("typeof wcAdvance === 'function' && typeof _wc_read === 'function'")); i++)
+    await new Promise((r) => setTimeout(r, 50));
+}
+
 // One ride, as a player's thumbs do it; returns the trace lines.
 async function ride(b, label) {
   const p = new Player(b);
-  for (let i = 0; i < 300 && !(await b.eval("typeof wcAdvance === 'function' && typeof _wc_read === 'function'")); i++)
-    await new Promise((r) => setTimeout(r, 50));
+  await started(b);
   await p.until(0.3);
   const stick = await p.widget('MobileController.analog');
   const start = (await p.read('ThirdPersonController.position'));
@@ -137,6 +143,49 @@ async function ride(b, label) {
   return { trace, before, riding, paid, throttle, stick };
 }
 
+// The browser's gamepad list stood in for by one pad in the standard layout, whose buttons and sticks the
+// driver moves as hands on a pad would.
+const kPadShim = `(() => {
+  const pad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0, axes: [0, 0, 0, 0],
+    buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+  window.wcPad = pad;
+  Object.defineProperty(navigator, 'getGamepads', { value: () => [pad], configurable: true });
+})();`;
+const kPad = { A: 0, X: 2, Y: 3, RightTrigger: 7 };
+
+// The same track ridden on the pad: X climbs on, Y starts the engine, the right trigger rides.
+async function padRide(b) {
+  const p = new Player(b);
+  await started(b);
+  await p.until(0.3);
+  const hold = (button, on) => b.eval(`(wcPad.buttons[${kPad[button]}].pressed = ${on}, wcPad.buttons[${kPad[button]}].value = ${on ? 1 : 0}, 0)`);
+  const press = async (button) => {
+    await hold(button, true);
+    await p.until(p.frame / kFps + 0.15);
+    await hold(button, false);
+    await p.until(p.frame / kFps + 0.5);
+  };
+  const stick = (x, y) => b.eval(`(wcPad.axes[0] = ${x}, wcPad.axes[1] = ${y}, 0)`);
+  const start = await p.read('ThirdPersonController.position');
+  await stick(0.3, -0.2);
+  await p.until(0.7);
+  await stick(0, 0);
+  await p.until(1.2);
+  const walked = await p.read('ThirdPersonController.position');
+  check(Math.hypot(walked[0] - start[0], walked[2] - start[2]) > 0.2, `pad: the left stick walks the rider (${start} to ${walked})`);
+  await press('X');
+  await p.until(3.0);
+  check((await p.read('ThirdPersonController.inMoto')) === true, 'pad: X seats the rider on the bike');
+  await press('Y');
+  await p.until(p.frame / kFps + 0.5);
+  check((await p.read('MotoController.statusEngine')) === true, 'pad: Y starts the engine');
+  await hold('RightTrigger', true);
+  await p.until(p.frame / kFps + 3);
+  const speed = await p.read('MotoController.speed');
+  check(speed > 15, `pad: the right trigger rides the bike (${speed} km/h)`);
+  await hold('RightTrigger', false);
+}
+
 const server = await serve(pageDir);
 const browser = await Browser.launch();
 try {
@@ -179,6 +228,12 @@ try {
     `the same touches leave the same trace (${a.length} samples${differs >= 0 ? `; first difference:\n  ${a[differs]}\n  ${bTrace[differs]}` : ''})`);
   writeFileSync(`${outDir}/trace-first.jsonl`, first.trace.join('\n') + '\n');
   writeFileSync(`${outDir}/trace-second.jsonl`, second.trace.join('\n') + '\n');
+
+  // A pad in the player's hands.
+  await browser.send('Page.addScriptToEvaluateOnNewDocument', { source: kPadShim });
+  browser.console.length = 0;
+  await browser.send('Page.reload', { ignoreCache: true });
+  await padRide(browser);
 
   // Free play as a player opens it: how soon the first frame shows, and how fast frames come on SwiftShader.
   await browser.send('Page.addScriptToEvaluateOnNewDocument', { source: 'window.wcLockstep = false; window.wcScript = undefined;' });

@@ -160,7 +160,10 @@ void WorldState::ApplyKinematic(BodyState& b) {
         body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         body.setLinearVelocity(btVector3(0, 0, 0));
         body.setAngularVelocity(btVector3(0, 0, 0));
-        body.forceActivationState(DISABLE_DEACTIVATION);
+        // Left where it is for a while, it sleeps like a body at rest, and its pairs with sleeping or
+        // static neighbours are no longer tested (a parked bike on its stand). A move or a write wakes it.
+        body.forceActivationState(ACTIVE_TAG);
+        body.setDeactivationTime(0);
         b.moveTarget = false;
     } else {
         body.setCollisionFlags(flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -233,7 +236,7 @@ void WorldState::Teleport(BodyState& b, Vec3 position, Quat rotation) {
 }
 
 void WorldState::Wake(BodyState& b) {
-    if (!b.body->isStaticOrKinematicObject()) b.body->activate(true);
+    if (!b.body->isStaticObject()) b.body->activate(true);
 }
 
 } // namespace wc::bullet

@@ -81,7 +81,8 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     // every substep.)
     const ColliderState* ca = ColliderOf(a);
     const ColliderState* cb = ColliderOf(b);
-    if (((ca && ca->trigger) || (cb && cb->trigger)) && Settled(a) && Settled(b)) return;
+    const bool trigger = (ca && ca->trigger) || (cb && cb->trigger);
+    if (trigger && Settled(a) && Settled(b)) return;
     if (!MayCollide(a, b)) {
         // Drop what the pair knew, so that a pair switched off (layers, a body made kinematic) stops
         // reporting stale contacts.
@@ -92,6 +93,14 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
         }
         return;
     }
+    // Trigger overlaps are read once a step, from the manifolds as the step ends, and a trigger pushes
+    // nothing: a pair already tested waits for the last substep. (A car's reach trigger stands on the road
+    // and would be tested against the city's mesh in every substep.) A new pair, or one with a compound side,
+    // whose child manifolds come and go as it is tested, is tested as before: manifolds are made and
+    // dropped in the same order, so the solver meets the contacts in the same order too.
+    if (trigger && pair.m_algorithm && !static_cast<StepDispatcher&>(dispatcher).lastSubstep &&
+        !a->getCollisionShape()->isCompound() && !b->getCollisionShape()->isCompound())
+        return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
@@ -240,7 +249,7 @@ ColliderState* ColliderAt(const btCollisionObject* object, int index) {
     return ColliderOf(object);
 }
 
-void InstallCollisionFilter(btCollisionDispatcher& dispatcher) {
+void InstallCollisionFilter(StepDispatcher& dispatcher) {
     dispatcher.setNearCallback(&NearCallback);
     static const bool installed = [] {
         gContactAddedCallback = &CombineMaterials;

@@ -19,8 +19,16 @@ public:
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
 };
 
+// A world's dispatcher, told whether the substep it tests is the step's last: trigger overlaps are read once
+// a step, as the step ends, so the substeps before it need not test the trigger pairs Bullet already knows.
+class StepDispatcher final : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool lastSubstep = true;
+};
+
 // Installs the near callback on a dispatcher, and Bullet's global contact and compound callbacks once.
-void InstallCollisionFilter(btCollisionDispatcher& dispatcher);
+void InstallCollisionFilter(StepDispatcher& dispatcher);
 // Whether two collision objects of a world may touch now.
 bool MayCollide(const btCollisionObject* a, const btCollisionObject* b);
 // The collider a contact or query result names: child `index` of a body's compound, or the object's own.

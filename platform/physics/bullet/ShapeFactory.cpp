@@ -69,6 +69,11 @@ std::shared_ptr<MeshTree> TreeOf(const CollisionMesh& mesh, std::string& error) 
 
 } // namespace
 
+void PrepareMeshTree(const CollisionMesh& mesh) {
+    std::string refused;
+    TreeOf(mesh, refused);
+}
+
 BuiltShape BuildShape(const ColliderShape& desc, Vec3 scale) {
     BuiltShape built;
     const Vec3 s = AbsScale(scale);

@@ -17,6 +17,10 @@ struct BuiltShape {
     std::string error;
 };
 
+// Builds a mesh's collision tree and the edge information that smooths its seams now, while the scene is
+// being built, rather than at the first step or query of the game. A broken mesh is left for its
+// collider to report.
+void PrepareMeshTree(const CollisionMesh& mesh);
 // The shape without its centre offset, with the object's scale applied to its dimensions.
 BuiltShape BuildShape(const ColliderShape& desc, Vec3 scale);
 // Where the shape sits in its object's (unscaled) frame.

@@ -75,7 +75,7 @@ void WorldState::UpdateWheel(WheelState& w, float h) {
     filter.ignoreBody = &b;
     RaycastHit ray;
     ColliderState* groundState = nullptr;
-    const bool hit = Raycast(FromBt(hardPoint), FromBt(down), travel + radius, filter, ray, &groundState);
+    const bool hit = Raycast(FromBt(hardPoint), FromBt(down), travel + radius, filter, ray, &groundState, &w.reach);
 
     // Motor and brake act on the spin whatever the ground does.
     w.omega += wheel.motorTorque() / inertia * h;

@@ -3,6 +3,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/physics/WheelHit.h"
+#include "platform/physics/bullet/WheelReach.h"
 
 namespace wc {
 class WheelCollider;
@@ -27,6 +28,7 @@ struct WheelState {
     float motorTorque = 0, brakeTorque = 0, steerAngle = 0;
     WheelHit hit;
     Ref<Collider> ground;
+    WheelReach reach;  // gathered at the start of each step
 };
 
 } // namespace wc::bullet

@@ -133,7 +133,7 @@ bool WorldState::Accepts(const QueryFilter& f, const ColliderState& c) const {
 }
 
 bool WorldState::Raycast(Vec3 origin, Vec3 direction, float maxDistance, const QueryFilter& filter, RaycastHit& hit,
-                         ColliderState** hitState) {
+                         ColliderState** hitState, const WheelReach* reach) {
     Flush();
     const Vec3 dir = direction.normalized();
     if (dir == Vec3::zero() || !(maxDistance > 0)) return false;
@@ -152,7 +152,7 @@ bool WorldState::Raycast(Vec3 origin, Vec3 direction, float maxDistance, const Q
     }
     const btVector3 from = o, to = o + ToBt(dir) * length;
     RayCallback callback(*this, filter, from, to);
-    world_.rayTest(from, to, callback);
+    if (!reach || !CastGathered(*reach, from, to, callback)) world_.rayTest(from, to, callback);
     if (!callback.found.collider) return false;
     Fill(hit, callback.found, length);
     if (hitState) *hitState = callback.found.collider;

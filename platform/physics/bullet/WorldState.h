@@ -81,8 +81,9 @@ public:
     void RefreshJointFrames(JointState& j);
 
     // Queries (WorldQueries.cpp). Distances are along the normalised direction.
+    // A wheel's ray passes what the wheel gathered for the step (WheelRays.cpp).
     bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, const QueryFilter& filter, RaycastHit& hit,
-                 ColliderState** hitState = nullptr);
+                 ColliderState** hitState = nullptr, const WheelReach* reach = nullptr);
     bool SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, const QueryFilter& filter,
                     RaycastHit& hit);
     std::vector<Collider*> OverlapSphere(Vec3 center, float radius, const QueryFilter& filter);
@@ -122,11 +123,15 @@ private:
     void UpdateWheels(float h);
     void UpdateWheel(WheelState& w, float h);
     void RefreshWheelFrames();
+    void GatherWheelReaches(float dt);
+    void GatherWheelReach(WheelState& w, float dt);
+    bool CastGathered(const WheelReach& reach, const btVector3& from, const btVector3& to,
+                      btCollisionWorld::RayResultCallback& result);
     void WakeForWheelInputs();
     void WriteBack();
 
     btDefaultCollisionConfiguration config_;
-    btCollisionDispatcher dispatcher_;
+    StepDispatcher dispatcher_;
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
     btDiscreteDynamicsWorld world_;
@@ -152,6 +157,7 @@ private:
     std::vector<BodyState*> dirtyBodies_;
     std::vector<JointState*> pendingJoints_;
     std::vector<WheelState*> pendingWheels_;
+    btAlignedObjectArray<const btDbvtNode*> rayStack_;
     bool flushing_ = false;
     std::uint64_t matrixVersion_ = 0;
     Vec3 gravity_;

@@ -19,11 +19,13 @@ void WorldState::Step(float dt) {
     WakeForWheelInputs();
     RefreshWheelFrames();
     PrepareVelocities(dt);
+    GatherWheelReaches(dt);
     const float h = dt / PhysicsWorld::kSubSteps;
     for (int i = 0; i < PhysicsWorld::kSubSteps; ++i) {
         BeginSubstep(i, h);
         ApplyJointForces(h);
         UpdateWheels(h);
+        dispatcher_.lastSubstep = i + 1 == PhysicsWorld::kSubSteps;
         world_.stepSimulation(h, 0, h);
         contacts_.ScanCollisions(dispatcher_);
     }
@@ -68,6 +70,7 @@ void WorldState::BeginSubstep(int index, float h) {
         b.preW = FromBt(body.getAngularVelocity());
         if (body.isKinematicObject()) {
             if (!b.moveTarget) continue;
+            body.activate(true);
             // A swept kinematic move covers the step evenly, so Bullet sees its true speed in every substep.
             const float t = static_cast<float>(index + 1) / PhysicsWorld::kSubSteps;
             const Vec3 p = Vec3::LerpUnclamped(b.moveFromPos, b.moveToPos, t);

@@ -1,7 +1,7 @@
 // The game's window in a phone's browser: the page's canvas with a WebGL2 (OpenGL ES 3.0) context, sized
-// to the screen at the device's pixel ratio (portrait or landscape), fed by the page's touches, mouse and
-// keys. The frame loop stays the desktop's: PollEvents yields to the browser until its next animation
-// frame.
+// to the screen at the device's pixel ratio (portrait or landscape), fed by the page's touches, mouse,
+// keys and gamepad. The frame loop stays the desktop's: PollEvents yields to the browser until its next
+// animation frame.
 #include "platform/window/Window.h"
 
 #include <emscripten.h>
@@ -22,6 +22,7 @@
 #include "platform/window/DebugInspector.h"
 #include "platform/window/Screen.h"
 #include "platform/window/UiFrame.h"
+#include "platform/window/web/WebGamepad.h"
 #include "platform/window/web/WebInput.h"
 
 // The page's wcNextFrame (platform/window/web/page.js) decides when the next frame may run.
@@ -46,6 +47,7 @@ struct Window::Impl {
     UiFonts fonts;
     DebugInspector inspector;
     WebInput input;
+    WebGamepad pad;
     bool audio = false;
     std::string notice;
     int width = 0, height = 0;
@@ -93,8 +95,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     ImGui::StyleColorsDark();
-    d.fonts = BakeUiFonts();
     ImGui_ImplOpenGL3_Init("#version 300 es");
+    d.fonts = BakeUiFonts();
 
     d.renderer = std::make_unique<Renderer>();
     d.input.Listen(kCanvas);
@@ -111,6 +113,7 @@ Window::~Window() {
     if (d.audio) AudioDevice::Close();
     d.renderer.reset();
     if (d.imgui) {
+        ReleaseUiFonts(d.fonts);
         ImGui_ImplOpenGL3_Shutdown();
         ImGui::DestroyContext();
     }
@@ -126,6 +129,7 @@ bool Window::PollEvents() {
     d.UpdateSize();
     const ImGuiIO& io = ImGui::GetIO();
     d.input.Feed(d.scale, d.height, d.inspector.visible && io.WantCaptureMouse, d.inspector.visible && io.WantTextInput);
+    d.pad.Poll();
     // A page is closed by the browser, never from inside: the loop runs until the script (if any) ends.
     return true;
 }

@@ -1,0 +1,205 @@
+// Wheel rays against what each wheel gathered for the step (see WheelReach.h).
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btAabbUtil2.h>
+
+#include <algorithm>
+
+#include "platform/physics/WheelCollider.h"
+#include "platform/physics/bullet/BulletMath.h"
+#include "platform/physics/bullet/ColliderState.h"
+#include "platform/physics/bullet/ObjectTag.h"
+#include "platform/physics/bullet/WorldState.h"
+
+namespace wc::bullet {
+namespace {
+
+// Beyond the ray's own travel in the step, the gathered box is this much wider (m), and what is gathered
+// lies within a further margin: a body that comes to rest inside the box in the middle of a step, and so
+// leaves the walk of moving objects, moves less than that in its last step.
+constexpr float kReachSlack = 0.05f;
+constexpr float kSettleSlack = 0.05f;
+
+bool IsStaticMesh(const btCollisionObject* o) {
+    const ColliderState* c = ColliderOf(o);
+    return c && !c->body && !c->character && o->getCollisionShape()->getShapeType() == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE;
+}
+
+// The ray's part of Bullet's own ray walk: its direction's inverse, signs and length.
+struct RayWalk {
+    btVector3 from, to, inverse;
+    unsigned int signs[3];
+    btScalar lambdaMax;
+    btTransform fromPose, toPose;
+    RayWalk(const btVector3& f, const btVector3& t) : from(f), to(t) {
+        btVector3 dir = to - from;
+        dir.normalize();
+        for (int i = 0; i < 3; ++i) {
+            inverse[i] = dir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[i];
+            signs[i] = inverse[i] < 0.0;
+        }
+        lambdaMax = dir.dot(to - from);
+        fromPose.setIdentity();
+        fromPose.setOrigin(from);
+        toPose.setIdentity();
+        toPose.setOrigin(to);
+    }
+    bool Crosses(const btDbvtNode* leaf) const {
+        btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
+        btScalar tmin = 1.0f;
+        return btRayAabb2(from, inverse, signs, bounds, tmin, 0.0f, lambdaMax);
+    }
+};
+
+// What Bullet's ray test does with a triangle of a scaled mesh: the normal turned into the world.
+struct MeshRay final : btTriangleRaycastCallback {
+    btCollisionWorld::RayResultCallback* result;
+    const btCollisionObject* object;
+    btTransform pose;
+    MeshRay(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback* r, const btCollisionObject* o,
+            const btTransform& p)
+        : btTriangleRaycastCallback(from, to, r->m_flags), result(r), object(o), pose(p) {}
+    btScalar reportHit(const btVector3& hitNormalLocal, btScalar hitFraction, int partId, int triangleIndex) override {
+        btCollisionWorld::LocalShapeInfo shapeInfo;
+        shapeInfo.m_shapePart = partId;
+        shapeInfo.m_triangleIndex = triangleIndex;
+        const btVector3 hitNormalWorld = pose.getBasis() * hitNormalLocal;
+        btCollisionWorld::LocalRayResult rayResult(object, &shapeInfo, hitNormalWorld, hitFraction);
+        return result->addSingleResult(rayResult, true);
+    }
+};
+
+// One broadphase object for the ray, as Bullet's ray walk treats each object it meets.
+void TestObject(const RayWalk& ray, btCollisionObject* o, const WheelReach::Candidate* gathered,
+                const WheelReach::Triangle* triangles, btCollisionWorld::RayResultCallback& result) {
+    if (result.m_closestHitFraction == btScalar(0.f)) return;
+    if (!result.needsCollision(o->getBroadphaseHandle())) return;
+    if (!gathered || !gathered->mesh) {
+        btCollisionWorld::rayTestSingle(ray.fromPose, ray.toPose, o, o->getCollisionShape(), o->getWorldTransform(), result);
+        return;
+    }
+    const btTransform& pose = o->getWorldTransform();
+    const btTransform toObject = pose.inverse();
+    const btVector3 scale = static_cast<const btScaledBvhTriangleMeshShape*>(o->getCollisionShape())->getLocalScaling();
+    const btVector3 fromLocal = toObject * ray.fromPose.getOrigin();
+    const btVector3 toLocal = toObject * ray.toPose.getOrigin();
+    MeshRay callback(fromLocal / scale, toLocal / scale, &result, o, pose);
+    callback.m_hitFraction = result.m_closestHitFraction;
+    for (int i = gathered->first; i < gathered->last; ++i) {
+        WheelReach::Triangle t = triangles[i];
+        callback.processTriangle(t.vertices, t.part, t.index);
+    }
+}
+
+} // namespace
+
+void WorldState::GatherWheelReaches(float dt) {
+    for (auto& bp : bodies_) {
+        BodyState& b = *bp;
+        if (b.wheels.empty()) continue;
+        const bool driven = !b.body->isStaticOrKinematicObject() && b.body->isActive();
+        for (WheelState* w : b.wheels) {
+            w->reach.valid = false;
+            if (driven && w->wheel->isActivated()) GatherWheelReach(*w, dt);
+        }
+    }
+}
+
+void WorldState::GatherWheelReach(WheelState& w, float dt) {
+    const WheelCollider& wheel = *w.wheel;
+    const btRigidBody& body = *w.body->body;
+    const btTransform frame = w.body->ObjectPose() * w.local;
+    const btVector3 from = frame * ToBt(wheel.center());
+    const btVector3 to = from - frame.getBasis().getColumn(1) * (std::max(wheel.suspensionDistance(), 0.0f) +
+                                                                 std::max(wheel.radius(), 0.01f));
+    // How far the ray's ends can go in the step: the body's speed at them, and what gravity adds.
+    const btVector3 com = body.getCenterOfMassPosition();
+    const btScalar arm = std::max((from - com).length(), (to - com).length());
+    const btScalar travel = (body.getLinearVelocity().length() + body.getAngularVelocity().length() * arm) * dt +
+                            body.getGravity().length() * dt * dt + kReachSlack;
+    WheelReach& reach = w.reach;
+    reach.lo = from;
+    reach.lo.setMin(to);
+    reach.hi = from;
+    reach.hi.setMax(to);
+    reach.lo -= btVector3(travel, travel, travel);
+    reach.hi += btVector3(travel, travel, travel);
+    const btVector3 slack(kSettleSlack, kSettleSlack, kSettleSlack);
+    const btVector3 lo = reach.lo - slack, hi = reach.hi + slack;
+
+    reach.settled.clear();
+    reach.triangles.clear();
+    struct Gather final : btBroadphaseAabbCallback {
+        std::vector<WheelReach::Candidate>* out = nullptr;
+        bool process(const btBroadphaseProxy* proxy) override {
+            out->push_back({static_cast<const btDbvtProxy*>(proxy)});
+            return true;
+        }
+    } gather;
+    gather.out = &reach.settled;
+    // The moving set first, then the settled set, as the ray walk goes: a moving object that comes to
+    // rest during the step joins the settled set, where the rays then find it among the gathered.
+    broadphase_.aabbTest(lo, hi, gather);
+
+    struct Keep final : btTriangleCallback {
+        std::vector<WheelReach::Triangle>* out = nullptr;
+        void processTriangle(btVector3* t, int part, int index) override { out->push_back({{t[0], t[1], t[2]}, part, index}); }
+    } keep;
+    keep.out = &reach.triangles;
+    for (WheelReach::Candidate& c : reach.settled) {
+        const auto* o = static_cast<const btCollisionObject*>(c.proxy->m_clientObject);
+        if (!IsStaticMesh(o)) continue;
+        // The box in the mesh's own unscaled frame, where Bullet's ray test meets its triangles.
+        const auto* shape = static_cast<const btScaledBvhTriangleMeshShape*>(o->getCollisionShape());
+        const btTransform toObject = o->getWorldTransform().inverse();
+        const btVector3 scale = shape->getLocalScaling();
+        btVector3 meshLo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), meshHi = -meshLo;
+        for (int corner = 0; corner < 8; ++corner) {
+            const btVector3 p((corner & 1) ? hi.x() : lo.x(), (corner & 2) ? hi.y() : lo.y(), (corner & 4) ? hi.z() : lo.z());
+            const btVector3 local = (toObject * p) / scale;
+            meshLo.setMin(local);
+            meshHi.setMax(local);
+        }
+        c.mesh = true;
+        c.first = static_cast<int>(reach.triangles.size());
+        shape->getChildShape()->processAllTriangles(&keep, meshLo - slack, meshHi + slack);
+        c.last = static_cast<int>(reach.triangles.size());
+    }
+    reach.valid = true;
+}
+
+bool WorldState::CastGathered(const WheelReach& reach, const btVector3& from, const btVector3& to,
+                              btCollisionWorld::RayResultCallback& result) {
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    if (!reach.valid) return false;
+    for (int i = 0; i < 3; ++i)
+        if (lo[i] < reach.lo[i] || hi[i] > reach.hi[i]) return false;
+    RayWalk ray(from, to);
+    // The moving objects, walked as Bullet walks them.
+    struct Moving final : btDbvt::ICollide {
+        RayWalk* ray = nullptr;
+        btCollisionWorld::RayResultCallback* result = nullptr;
+        void Process(const btDbvtNode* leaf) override {
+            TestObject(*ray, static_cast<btCollisionObject*>(static_cast<const btDbvtProxy*>(leaf->data)->m_clientObject),
+                       nullptr, nullptr, *result);
+        }
+    } moving;
+    moving.ray = &ray;
+    moving.result = &result;
+    btDbvt& set = broadphase_.m_sets[btDbvtBroadphase::DYNAMIC_SET];
+    const btVector3 none(0, 0, 0);
+    set.rayTestInternal(set.m_root, ray.from, ray.to, ray.inverse, ray.signs, ray.lambdaMax,
+                        none, none, rayStack_, moving);
+    // Then the settled ones the wheel gathered (one that started moving was met in the walk above).
+    for (const WheelReach::Candidate& c : reach.settled) {
+        if (c.proxy->stage != btDbvtBroadphase::STAGECOUNT || !ray.Crosses(c.proxy->leaf)) continue;
+        TestObject(ray, static_cast<btCollisionObject*>(c.proxy->m_clientObject), &c, reach.triangles.data(), result);
+    }
+    return true;
+}
+
+} // namespace wc::bullet
