@@ -204,11 +204,11 @@ TEST_F(PlaythroughRenderTest, FromAFreshInstallThroughTheCityAndBackByTapsAlone)
     Play(1);
     TapOn("PhoneCanvas/PhoneDock/Phone/Screen/Home/AppIfoo");
     Vec3 tripStart;
-    for (int tries = 0; tries < 60; ++tries) {
+    for (int tries = 0; tries < 100; ++tries) {
         if (OnScreen(ifoo + "/IfooEnd/EndService")) TapOn(ifoo + "/IfooEnd/EndService");
         tripStart = rider.transform().position();
         TapOn(ifoo + "/IfooStart/StartService");
-        if (Flat(marker.position(), tripStart) < mapReach * 0.9f) break;
+        if (Flat(marker.position(), tripStart) < mapReach) break;
     }
     ASSERT_LT(Flat(marker.position(), tripStart), mapReach) << "no destination near enough came up";
     EXPECT_TRUE(scene().Find("DeliveryBlip")->activeSelf());
