@@ -193,7 +193,61 @@ TEST_F(PlaythroughRenderTest, FromAFreshInstallThroughTheCityAndBackByTapsAlone)
     EXPECT_TRUE(InFrame(trailer.transform().position())) << "the trailer is in the picture";
     EXPECT_TRUE(InFrame(bike.transform().position())) << "the bike is in the picture";
 
-    // A bet on the phone: the stake leaves the balance, and a win pays it back times the multiplier.
+    // A delivery: the phone's delivery app started, and started again until the red mark of the
+    // destination lies inside the minimap's rim (the nearer trips); then driven, trailer and all, along
+    // the route the minimap draws, the last stretch straight at the marker. The pay is 5 reais a metre
+    // of the trip as the crow flies, and lands in the balance and on the HUD.
+    const std::string ifoo = "PhoneCanvas/PhoneDock/Phone/Screen/Ifoo";
+    const Transform& marker = scene().Find("DeliveryMarker")->transform();
+    const float mapReach = scene().FindObjectOfType<Minimap>()->radiusMetres;
+    TapOn("TouchControls/PhoneButton");
+    Play(1);
+    TapOn("PhoneCanvas/PhoneDock/Phone/Screen/Home/AppIfoo");
+    Vec3 tripStart;
+    for (int tries = 0; tries < 100; ++tries) {
+        if (OnScreen(ifoo + "/IfooEnd/EndService")) TapOn(ifoo + "/IfooEnd/EndService");
+        tripStart = rider.transform().position();
+        TapOn(ifoo + "/IfooStart/StartService");
+        if (Flat(marker.position(), tripStart) < mapReach) break;
+    }
+    ASSERT_LT(Flat(marker.position(), tripStart), mapReach) << "no destination near enough came up";
+    EXPECT_TRUE(scene().Find("DeliveryBlip")->activeSelf());
+    shot = Picture("playthrough_08_delivery.png");
+    EXPECT_GT(LettersOf(shot, ifoo + "/IfooEnd/EndService/Label"), 20) << "the running service is shown on the phone";
+    TapOn("TouchControls/PhoneButton");  // the app put away
+    TapOn("TouchControls/PhoneButton");  // the phone put away
+    Play(1);                             // and slid off the buttons
+    const MinimapRoute& route = *scene().FindObjectOfType<MinimapRoute>();
+    ASSERT_TRUE(route.isShowing()) << "the minimap shows the way";
+    const int beforeTrip = store->GetInt("Money", 0);
+    const int pay = 5 * static_cast<int>(std::nearbyint(Vec3::Distance(tripStart, marker.position())));
+    // The route's next corner more than a car's turn away, or, near the end, the marker itself.
+    auto aim = [&] {
+        const Vec3 at = car.transform().position();
+        if (Flat(at, marker.position()) < 25) return marker.position();
+        for (const Vec3& corner : route.corners())
+            if (Flat(corner, at) > 10) return corner;
+        return marker.position();
+    };
+    ASSERT_TRUE(PlayUntil([&] { return store->GetInt("Money", 0) != beforeTrip; }, 120, [&] {
+        const float left = Flat(rider.transform().position(), marker.position());
+        hands.Drive(hub, Bearing(car.transform(), aim()), car.speed, left < 25 ? 8 : 25, now);
+    })) << "never arrived: at " << Where(car.transform().position()) << ", the destination at " << Where(marker.position());
+    const std::string notice = "PhoneCanvas/PhoneDock/Phone/Screen/Notification";
+    EXPECT_TRUE(OnScreen(notice)) << "the arrival is announced";
+    EXPECT_EQ(TextAt(notice + "/NotifyText"), "Entrega finalizada (R$" + MoneyText(pay) + ")");
+    EXPECT_EQ(store->GetInt("Money", 0) - beforeTrip, pay) << "5 reais a metre of the trip";
+    PlayUntil([&] { return car.speed < 1; }, 6, [&] { hands.Drive(hub, 0, car.speed, 0, now); });
+    LetGo(hands);
+    EXPECT_TRUE(trailer.isHitched()) << "the trailer came along";
+    Play(1.5);  // the HUD reads the balance now and then
+    EXPECT_NE(TextAt("TouchControls/Balance").find(MoneyText(store->GetInt("Money", 0))), std::string::npos)
+        << TextAt("TouchControls/Balance");
+    shot = Picture("playthrough_08_delivered.png");
+    EXPECT_GT(LettersOf(shot, "TouchControls/Balance"), 20) << "the HUD shows the balance";
+
+    // A bet on the phone: the stake leaves the balance, and a win pays it back with the stake times the
+    // multiplier.
     const int beforeBet = store->GetInt("Money", 0);
     TapOn("TouchControls/PhoneButton");
     Play(1);
@@ -208,7 +262,9 @@ TEST_F(PlaythroughRenderTest, FromAFreshInstallThroughTheCityAndBackByTapsAlone)
     EXPECT_GT(LettersOf(shot, blade + "/YourBet"), 20) << "the chosen multiplier is shown on the phone";
     Play(3.6);
     const int afterBet = store->GetInt("Money", 0);
-    EXPECT_TRUE(afterBet == beforeBet - 100 || afterBet == beforeBet + 100) << afterBet;
+    // The ring shows what was drawn: on 2X the stake comes back with twice itself, otherwise it is lost.
+    const bool won = TextAt(blade + "/DrawRing/Drawn") == "2X";
+    EXPECT_EQ(afterBet, won ? beforeBet + 200 : beforeBet - 100) << "drawn " << TextAt(blade + "/DrawRing/Drawn");
     const int paidInTheCity = afterBet;
     if (GameObject* close = scene().Find("InterstitialAd/Card/Close"); close && close->activeInHierarchy()) {
         Play(0.5);
