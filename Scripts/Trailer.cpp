@@ -14,7 +14,9 @@
 #include "platform/math/Easing.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ConfigurableJoint.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/physics/WheelCollider.h"
 
 namespace wc {
@@ -200,8 +202,20 @@ void Trailer::OnTriggerEnter(Collider& other) {
     AttachPointCar = &other.transform();
 }
 
+bool Trailer::InHitch(const Collider& other) const {
+    const auto* hitch = attachPointTrailer->GetComponent<SphereCollider>();
+    if (!hitch) return false;
+    const std::vector<Collider*> inside = Physics::OverlapSphere(attachPointTrailer->position(), hitch->radius(),
+                                                                 Physics::AllLayers, QueryTriggerInteraction::Collide);
+    return std::find(inside.begin(), inside.end(), &other) != inside.end();
+}
+
 void Trailer::OnTriggerExit(Collider& other) {
     if (!attachPointTrailer || &other.transform() != AttachPointCar.get()) return;
+    // Backed in deep, the car's tow ball also reaches over the tongue and the leg, whose colliders report
+    // to the trailer as well: coming off those, as the hitched trailer snaps onto the ball, is no leaving
+    // of the hitch.
+    if (InHitch(other)) return;
     if (MobileController* hub = Hub()) {
         Show(hub->buttonAttachTrailer, false);
         Show(hub->buttonDittachTrailer, false);

@@ -52,6 +52,7 @@ private:
     void ConnectToCar(RigidBody* carRB, Transform* attachPointCar);
     void UpdateWheelPose(WheelCollider& collider, Transform& wheel);
     int SlotOf(const GameObject& bike) const;
+    bool InHitch(const Collider& other) const;
 
     std::vector<Ref<GameObject>> motosInSlot;
     Vec3 footOriginalPosition;

@@ -36,6 +36,18 @@ void CityMesh::Tri(Vec3 a, Vec3 b, Vec3 c, Vec2 ta, Vec2 tb, Vec2 tc, int tile, 
     indices_.insert(indices_.end(), {base, base + 1, base + 2});
 }
 
+void CityMesh::Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec2 ta, Vec2 tb, Vec2 tc, Vec2 td, int tile, Vec3 normal) {
+    const auto base = static_cast<std::uint32_t>(vertices_.size());
+    vertices_.insert(vertices_.end(), {a, b, c, d});
+    normals_.insert(normals_.end(), {normal, normal, normal, normal});
+    uv_.insert(uv_.end(), {atlas_.Uv(tile, ta), atlas_.Uv(tile, tb), atlas_.Uv(tile, tc), atlas_.Uv(tile, td)});
+    // Each half winds to face the normal on its own, as Tri does.
+    const bool flipFirst = Vec3::Dot(Vec3::Cross(b - a, c - a), normal) < 0;
+    const bool flipSecond = Vec3::Dot(Vec3::Cross(c - a, d - a), normal) < 0;
+    indices_.insert(indices_.end(), {base, base + (flipFirst ? 2u : 1u), base + (flipFirst ? 1u : 2u)});
+    indices_.insert(indices_.end(), {base, base + (flipSecond ? 3u : 2u), base + (flipSecond ? 2u : 3u)});
+}
+
 void CityMesh::Rect(Vec3 origin, Vec3 u, Vec3 v, int tile, float tileU, float tileV, int use) {
     if (use & Obstacle) use |= Drive;
     if (use & (Collide | Drive)) {
@@ -61,8 +73,7 @@ void CityMesh::Rect(Vec3 origin, Vec3 u, Vec3 v, int tile, float tileU, float ti
             const Vec3 p00 = origin + du * s0 + dv * t0, p01 = origin + du * s0 + dv * t1;
             const Vec3 p11 = origin + du * s1 + dv * t1, p10 = origin + du * s1 + dv * t0;
             const Vec2 a{0, 0}, b{0, (t1 - t0) / tileV}, c{(s1 - s0) / tileU, (t1 - t0) / tileV}, d{(s1 - s0) / tileU, 0};
-            Tri(p00, p01, p11, a, b, c, tile, normal);
-            Tri(p00, p11, p10, a, c, d, tile, normal);
+            Quad(p00, p01, p11, p10, a, b, c, d, tile, normal);
         }
     }
 }
@@ -150,6 +161,11 @@ std::shared_ptr<Mesh> CityMesh::TakeMesh(const char* name) {
     mesh->normals = std::move(normals_);
     mesh->uv = std::move(uv_);
     mesh->indices = std::move(indices_);
+    // The lists grew by doubling: the city keeps them for as long as it stands, without the slack.
+    mesh->vertices.shrink_to_fit();
+    mesh->normals.shrink_to_fit();
+    mesh->uv.shrink_to_fit();
+    mesh->indices.shrink_to_fit();
     mesh->MarkChanged();
     return mesh;
 }

@@ -54,6 +54,8 @@ public:
 
 private:
     void Tri(Vec3 a, Vec3 b, Vec3 c, Vec2 ta, Vec2 tb, Vec2 tc, int tile, Vec3 normal);
+    // Triangles (a, b, c) and (a, c, d) sharing their diagonal's two corners.
+    void Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec2 ta, Vec2 tb, Vec2 tc, Vec2 td, int tile, Vec3 normal);
 
     const CityAtlas& atlas_;
     std::vector<Vec3> vertices_, normals_;

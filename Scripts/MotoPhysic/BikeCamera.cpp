@@ -14,6 +14,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/UIRect.h"
 
@@ -120,18 +121,31 @@ bool BikeCamera::InTouchArea(Vec2 screenPoint) {
     return area && area->Contains(screenPoint);
 }
 
+bool BikeCamera::OnControl(const Touch& touch) const {
+    const EventSystem* events = gameObject().scene().FindSystem<EventSystem>();
+    return events && events->pressedObject(touch.fingerId);
+}
+
+// Only a finger that came down on open screen turns the view, and only that finger moves and ends the
+// drag: a thumb held on the throttle or the stick is no drag, so the follow view still settles behind
+// the bike while the throttle is held, and the other thumb can still swing the orbit.
 void BikeCamera::SampleTouches() {
     if (Input::touchCount() == 0) {
         isTouching = false;
+        dragFinger = kNoFinger;
         return;
     }
     for (const Touch& touch : Input::touches()) {
         if (!InTouchArea(touch.position)) continue;
-        switch (touch.phase) {
-        case TouchPhase::Began:
+        if (touch.phase == TouchPhase::Began) {
+            if (OnControl(touch)) continue;
             touchStartPos = touch.position;
             isTouching = true;
-            break;
+            dragFinger = touch.fingerId;
+            return;
+        }
+        if (touch.fingerId != dragFinger) continue;
+        switch (touch.phase) {
         case TouchPhase::Moved:
             if (isTouching) {
                 const Vec2 drag = touch.position - touchStartPos;
@@ -140,7 +154,11 @@ void BikeCamera::SampleTouches() {
             }
             break;
         case TouchPhase::Ended:
-        case TouchPhase::Canceled: isTouching = false; break;
+        case TouchPhase::Canceled:
+            isTouching = false;
+            dragFinger = kNoFinger;
+            break;
+        case TouchPhase::Began:
         case TouchPhase::Stationary: break;
         }
         return;
@@ -274,6 +292,8 @@ void BikeCamera::HandlePinchZoom() {
     const Touch a = Input::GetTouch(0);
     const Touch b = Input::GetTouch(1);
     if (!InTouchArea(a.position) || !InTouchArea(b.position)) return;
+    // A thumb on the throttle and a finger dragging the view are no pinch.
+    if (OnControl(a) || OnControl(b)) return;
     const float previous = Vec2::Distance(a.position - a.deltaPosition, b.position - b.deltaPosition);
     const float current = Vec2::Distance(a.position, b.position);
     distance = PinchZoomDistance(distance, previous, current);

@@ -14,6 +14,7 @@
 namespace wc {
 
 class Camera;
+struct Touch;
 class RigidBody;
 class UIRect;
 
@@ -62,6 +63,8 @@ private:
     Quat SmoothTouchOrbit(float dt);
     void ShowFirstVisionHidden(bool shown);
     bool InTouchArea(Vec2 screenPoint);
+    // The finger holds a widget of the overlay (a button, the stick).
+    bool OnControl(const Touch& touch) const;
     void CloseDroneView();
 
     Ref<Camera> currentCamera;
@@ -71,6 +74,8 @@ private:
     Vec2 smoothTouchRotation{0, 0};
     Vec2 currentTouchRotation{0, 0};
     bool isTouching = false;
+    static constexpr int kNoFinger = -1;
+    int dragFinger = kNoFinger;
     float resetCamPos = 3;
     float resetTime = 0;
     Quat targetRotation;

@@ -7,6 +7,8 @@ namespace wc {
 void Config::Reflect(Reflector& r) {
     r.Field("WheelieBrakeForce", WheelieBrakeForce);
     r.Field("wheelieAngularMultiplier", wheelieAngularMultiplier);
+    r.Field("wheelieDamping", wheelieDamping);
+    r.Field("noseDownDamping", noseDownDamping);
 }
 
 } // namespace wc

@@ -19,16 +19,12 @@
 namespace wc {
 namespace {
 
-// The wheelie balance. The three dampings decide whether a person can hold a wheelie at all: a thumb
-// acts a fifth of a second after the eyes, so the front must rise and fall no faster than a late thumb
-// can catch (20 while lifting and while the nose comes down keeps it under about 80 degrees a second;
-// at 8 or less the front outruns every thumb), and after touchdown 5 stops the nose-down spin before it
-// tips the bike over the front axle.
+// The wheelie balance. The dampings while lifting and while the nose comes down are each bike's own
+// (`configMR`): they decide how late a thumb may be. After touchdown 5 stops the nose-down spin before
+// it tips the bike over the front axle.
 constexpr float kWheelieClutchPop = 0.45f;
 constexpr float kClutchReleaseAt = 0.02f;
 constexpr float kRevsHeldAbove = 0.2f;
-constexpr float kWheelieDamping = 20;
-constexpr float kNoseDownDamping = 20;
 constexpr float kRidingDamping = 5;
 constexpr float kLiftPower = 42;
 // The clutch letting out kicks the front up harder for its first 0.3 s, so that a beginner's short tap
@@ -59,9 +55,11 @@ float SignedDegrees(float degrees) { return degrees > 180 ? degrees - 360 : degr
 
 } // namespace
 
-// Every frame: the wheelie test, then the keyboard path.
+// Every frame: the wheelie test, then the keyboard path. Only a ridden bike is on a wheelie: one whose
+// rider was thrown, left standing on its tail or lying on the road with its front wheel in the air,
+// would otherwise keep the flag, and with it the scrape and the rider's wheelie pose, for good.
 void MotoController::Update() {
-    isOnWheelie = !CastDown(motoGeometry.fVisualWheel->transform().position(), BikeDown(), kWheelieRay) &&
+    isOnWheelie = inMoto && !CastDown(motoGeometry.fVisualWheel->transform().position(), BikeDown(), kWheelieRay) &&
                   CastDown(motoGeometry.rPhysicsWheel->transform().position(), Vec3::down(), kWheelieRay);
     ApplyCustomInput();
 }
@@ -93,7 +91,7 @@ void MotoController::LiftTorque(float power, float factor) {
 }
 
 void MotoController::NoseDownTorque() {
-    targetAngularDamping = kNoseDownDamping;
+    targetAngularDamping = configMR.noseDownDamping;
     wheeliePower = kNoseDownPower;
     const Vec3 f = transform().forward();
     const Quat q = Quat::FromToRotation(f, {f.x, kNoseDownTargetUp, f.z});
@@ -106,13 +104,13 @@ void MotoController::WheelieTorques(float dt) {
     const float S = speed;
     if (wheelieInput && Dormiu && S > 2) {
         if (R > 0) {
-            targetAngularDamping = kWheelieDamping;
+            targetAngularDamping = configMR.wheelieDamping;
             wheeliePower = kLiftPower;
             LiftTorque(wheeliePower, 1.5f);
         } else if (-50 < I && I < -5) {
             NoseDownTorque();
         } else {
-            targetAngularDamping = kWheelieDamping;
+            targetAngularDamping = configMR.wheelieDamping;
             wheeliePower = kLiftPower;
             LiftTorque(wheeliePower, 1.12f);
         }
@@ -126,7 +124,7 @@ void MotoController::WheelieTorques(float dt) {
             if (cooldown < kClutchReleaseAt) {
                 if (Controles->Cluth->buttonPressed == 0) Controles->Cluth->isPressed = false;
                 puxando = false;
-                targetAngularDamping = kWheelieDamping;
+                targetAngularDamping = configMR.wheelieDamping;
                 wheeliePower = customAccelerationAxis * kLiftPower;
                 // The countdown keeps falling after the release: how far below it is the time since.
                 const bool popping = kClutchReleaseAt - cooldown < kClutchKickSeconds;
@@ -135,7 +133,7 @@ void MotoController::WheelieTorques(float dt) {
             }
         } else if (S > 6 && I < -60) {
             wheeliePower = clamp01((S - 2) / 13) * kLiftPower;
-            targetAngularDamping = kWheelieDamping;
+            targetAngularDamping = configMR.wheelieDamping;
             LiftTorque(wheeliePower, 1);
         } else if (-60 < I && I < -5) {
             NoseDownTorque();

@@ -3,6 +3,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "platform/core/FreedMemory.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 
@@ -38,6 +39,9 @@ void Replace(std::unique_ptr<Scene> next) {
     S().active.reset();
     S().active = std::move(next);
     S().active->Activate();
+    // The old scene and the new one's building scraps are free now; left to the allocator, their pages
+    // stay resident for good.
+    ReturnFreedMemory();
 }
 
 } // namespace

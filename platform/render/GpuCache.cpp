@@ -11,12 +11,16 @@
 
 namespace wc {
 
+namespace {
+void DeleteMesh(GpuMesh& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ebo);
+}
+} // namespace
+
 GpuCache::~GpuCache() {
-    for (auto& [k, m] : meshes_) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ebo);
-    }
+    for (auto& [k, m] : meshes_) DeleteMesh(m);
     for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
     if (white_) glDeleteTextures(1, &white_);
 }
@@ -54,6 +58,19 @@ const GpuMesh& GpuCache::Upload(const Mesh& mesh) {
     glBindVertexArray(0);
     g.version = mesh.version();
     return g;
+}
+
+const GpuMesh& GpuCache::UploadResident(const Mesh& mesh) {
+    const GpuMesh& g = Upload(mesh);
+    meshes_[mesh.serial()].resident = true;
+    return g;
+}
+
+void GpuCache::Release(std::uint64_t meshSerial) {
+    const auto it = meshes_.find(meshSerial);
+    if (it == meshes_.end()) return;
+    DeleteMesh(it->second);
+    meshes_.erase(it);
 }
 
 unsigned GpuCache::Upload(const Texture& texture) {
@@ -113,10 +130,8 @@ void GpuCache::EndFrame(std::uint64_t frame, std::uint64_t keep) {
     // Looking for stale copies every couple of seconds is plenty.
     if (frame % 120 != 0) return;
     for (auto it = meshes_.begin(); it != meshes_.end();) {
-        if (frame - it->second.lastUsed > keep) {
-            glDeleteVertexArrays(1, &it->second.vao);
-            glDeleteBuffers(1, &it->second.vbo);
-            glDeleteBuffers(1, &it->second.ebo);
+        if (!it->second.resident && frame - it->second.lastUsed > keep) {
+            DeleteMesh(it->second);
             it = meshes_.erase(it);
         } else {
             ++it;

@@ -1,7 +1,7 @@
 #pragma once
 // The GPU copies of meshes and textures, made on first use and refreshed when the object changes (its
 // version) or when the texture limit changes. Copies unused for a while are released, so a scene
-// change frees what the old scene drew.
+// change frees what the old scene drew; resident copies wait to be released by name.
 #include <cstdint>
 #include <unordered_map>
 
@@ -14,6 +14,7 @@ struct GpuMesh {
     unsigned vao = 0, vbo = 0, ebo = 0;
     std::uint64_t version = 0;
     std::uint64_t lastUsed = 0;
+    bool resident = false;
 };
 
 class GpuCache {
@@ -24,6 +25,10 @@ public:
     GpuCache& operator=(const GpuCache&) = delete;
 
     const GpuMesh& Upload(const Mesh& mesh);
+    // Uploads a mesh whose copy stays however long it goes unused, until Release: its CPU lists may be
+    // freed once it is here (the static batches).
+    const GpuMesh& UploadResident(const Mesh& mesh);
+    void Release(std::uint64_t meshSerial);
     unsigned Upload(const Texture& texture);
     // A 1x1 white texture for untextured materials.
     unsigned White();

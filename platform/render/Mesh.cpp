@@ -31,6 +31,15 @@ void Mesh::MarkChanged() {
     ++version_;
 }
 
+void Mesh::ReleaseCpuCopy() {
+    if (subMeshes.empty()) subMeshes.push_back(SubMesh{0, static_cast<std::uint32_t>(indices.size())});
+    // swap, not clear: clear keeps the capacity.
+    std::vector<Vec3>().swap(vertices);
+    std::vector<Vec3>().swap(normals);
+    std::vector<Vec2>().swap(uv);
+    std::vector<std::uint32_t>().swap(indices);
+}
+
 void Mesh::Append(const Mesh& other, Vec3 position, Quat rotation, Vec3 scale, bool asNewSubMesh) {
     const auto base = static_cast<std::uint32_t>(vertices.size());
     // A mirroring scale turns the faces inside out; swapping two corners turns them back.

@@ -45,6 +45,10 @@ public:
     std::uint64_t version() const { return version_; }
     std::uint64_t serial() const { return serial_.value(); }
 
+    // Frees the vertex and index lists of a mesh that is drawn from its GPU copy alone (a static batch):
+    // the bounds and the sub-mesh ranges stay, the version does not change.
+    void ReleaseCpuCopy();
+
     // Appends `other` moved by a pose and a scale, as one more sub-mesh or merged into the last.
     void Append(const Mesh& other, Vec3 position = Vec3::zero(), Quat rotation = Quat::identity(),
                 Vec3 scale = Vec3::one(), bool asNewSubMesh = false);

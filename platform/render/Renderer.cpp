@@ -77,8 +77,10 @@ struct Renderer::Impl {
     RenderStats stats;
     std::uint64_t frameNumber = 0;
     std::vector<DrawItem> items;
+    std::vector<std::uint64_t> residentBatches;
 
     void Collect(Scene& s);
+    void KeepBatchesOnGpu();
     void DrawCamera(const Camera& cam, bool first, const Light* sun);
     void DrawItems(const std::vector<const DrawItem*>& list);
 };
@@ -103,10 +105,22 @@ void Renderer::Impl::Collect(Scene& s) {
     }
     // Hidden static renderers leave their batch: they are not in the list the batches are built from.
     std::erase_if(statics, [](MeshRenderer* r) { return !r->enabled; });
-    batcher.Update(statics);
+    if (batcher.Update(statics)) KeepBatchesOnGpu();
     for (const StaticBatcher::Batch& b : batcher.batches())
         items.push_back(DrawItem{b.mesh.get(), 0, b.material.get(), glm::mat4(1), b.bounds, b.castShadows, b.receiveShadows});
     stats.staticBatches = static_cast<int>(batcher.batches().size());
+}
+
+// The batches are the city's drawing in world space, a second copy of every static mesh: they go to the
+// GPU all at once and their CPU lists are freed. The last set's GPU copies go with them.
+void Renderer::Impl::KeepBatchesOnGpu() {
+    for (const std::uint64_t serial : residentBatches) cache.Release(serial);
+    residentBatches.clear();
+    for (const StaticBatcher::Batch& b : batcher.batches()) {
+        cache.UploadResident(*b.mesh);
+        b.mesh->ReleaseCpuCopy();
+        residentBatches.push_back(b.mesh->serial());
+    }
 }
 
 void Renderer::Impl::DrawItems(const std::vector<const DrawItem*>& list) {

@@ -13,11 +13,11 @@
 
 namespace wc {
 
-void StaticBatcher::Update(const std::vector<MeshRenderer*>& renderers) {
+bool StaticBatcher::Update(const std::vector<MeshRenderer*>& renderers) {
     // Which renderers are in: hiding one and showing another in the same frame changes it too.
     std::uint64_t membership = renderers.size();
     for (const MeshRenderer* r : renderers) membership = membership * 1099511628211ull + r->instanceId();
-    if (generation_ == MeshRenderer::staticGeneration() && membership_ == membership) return;
+    if (generation_ == MeshRenderer::staticGeneration() && membership_ == membership) return false;
     generation_ = MeshRenderer::staticGeneration();
     membership_ = membership;
     batches_.clear();
@@ -70,6 +70,7 @@ void StaticBatcher::Update(const std::vector<MeshRenderer*>& renderers) {
         b.mesh->MarkChanged();
         b.bounds = b.mesh->bounds();
     }
+    return true;
 }
 
 } // namespace wc

@@ -27,8 +27,8 @@ public:
         bool receiveShadows = true;
     };
 
-    // Rebuilds when the set of static renderers changed since the last call.
-    void Update(const std::vector<MeshRenderer*>& staticRenderers);
+    // Rebuilds when the set of static renderers changed since the last call; true when it did.
+    bool Update(const std::vector<MeshRenderer*>& staticRenderers);
     const std::vector<Batch>& batches() const { return batches_; }
 
 private:

@@ -16,6 +16,8 @@ struct UiFonts {
     ImFont* regularLarge = nullptr;
     ImFont* boldSmall = nullptr;
     ImFont* boldLarge = nullptr;
+    // The atlas the fonts are drawn from, when it is ours rather than the GL backend's.
+    unsigned texture = 0;
 };
 
 class ImGuiPainter final : public UiPainter {

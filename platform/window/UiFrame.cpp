@@ -2,9 +2,11 @@
 
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/render/Gl.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/CanvasRenderer.h"
 #include "platform/window/DebugInspector.h"
@@ -44,19 +46,58 @@ void DrawNotice(const std::string& text, float screenWidth) {
     draw.AddText(font, size, ImVec2(12, 8), IM_COL32(255, 255, 255, 255), text.c_str(), nullptr, screenWidth - 24);
 }
 
+// Puts the baked atlas on the GPU. Needs the GL backend up.
+void UploadAtlas(UiFonts& fonts) {
+    ImGuiIO& io = ImGui::GetIO();
+    // The backend's shader and its RGBA copy of the atlas, four bytes a texel.
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+#ifndef __EMSCRIPTEN__
+    // Coverage is all the atlas holds: one byte a texel, read back as white with that alpha, draws the
+    // same text in a quarter of the memory. (WebGL2 cannot swizzle, so the browser keeps the RGBA copy.)
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    unsigned char* coverage = nullptr;
+    int width = 0, height = 0;
+    io.Fonts->GetTexDataAsAlpha8(&coverage, &width, &height);
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glGenTextures(1, &fonts.texture);
+    glBindTexture(GL_TEXTURE_2D, fonts.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, coverage);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLint white[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, white);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(fonts.texture)));
+#endif
+    // The GPU holds the atlas now: its CPU copies (tens of megabytes) and the font files it was baked
+    // from go; the glyph tables stay.
+    io.Fonts->ClearTexData();
+    io.Fonts->ClearInputData();
+}
+
 } // namespace
 
 UiFonts BakeUiFonts() {
     ImGuiIO& io = ImGui::GetIO();
     const std::string dir = WC_FONT_DIR;
     UiFonts fonts;
+    // The atlas is as tall as its glyphs need: rounding up to a power of two added a third of blank rows.
+    io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     AddFont(dir + "/DejaVuSans.ttf", kInspectorFont);
     fonts.regularSmall = AddFont(dir + "/DejaVuSans.ttf", kSmallBake);
     fonts.regularLarge = AddFont(dir + "/DejaVuSans.ttf", kLargeBake);
     fonts.boldSmall = AddFont(dir + "/DejaVuSans-Bold.ttf", kSmallBake);
     fonts.boldLarge = AddFont(dir + "/DejaVuSans-Bold.ttf", kLargeBake);
     if (io.Fonts->Fonts.empty()) io.Fonts->AddFontDefault();
+    UploadAtlas(fonts);
     return fonts;
+}
+
+void ReleaseUiFonts(UiFonts& fonts) {
+    if (fonts.texture) glDeleteTextures(1, &fonts.texture);
+    fonts.texture = 0;
 }
 
 void DrawUiFrame(Renderer& renderer, Scene* scene, const UiFonts& fonts, DebugInspector& inspector, const std::string& notice,

@@ -106,10 +106,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     ImGui::StyleColorsDark();
-    d.fonts = BakeUiFonts();
     // ImGui's own GL backend (built into the library, with its own function loader) draws the lists.
     ImGui_ImplSDL2_InitForOpenGL(d.window, d.gl);
     ImGui_ImplOpenGL3_Init("#version 330 core");
+    d.fonts = BakeUiFonts();
 
     d.renderer = std::make_unique<Renderer>();
     if (o.audio) {
@@ -127,6 +127,7 @@ Window::~Window() {
     if (d.gl) SDL_GL_MakeCurrent(d.window, d.gl);
     d.renderer.reset();
     if (d.imgui) {
+        ReleaseUiFonts(d.fonts);
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext();

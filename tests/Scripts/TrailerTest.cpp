@@ -1,5 +1,5 @@
 // The trailer's rules one by one in a small yard: when the load button shows, what loading refuses,
-// the leg's easing, the wheels' roll-off nudge and a trailer without a hitch.
+// the leg's easing, the wheels' roll-off nudge, a tow ball backed in deep, and a trailer without a hitch.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -134,6 +134,21 @@ TEST_F(TrailerYard, WithoutAHitchPointTheTrailerCannotBeHitched) {
     trailer->DittachOnVeh();
     trailer->OnTriggerExit(ball);
     EXPECT_FALSE(hub->buttonAttachTrailer->activeSelf());
+}
+
+TEST_F(TrailerYard, ABallBackedOverTheTongueStaysHitchedAsTheTrailerSnapsOntoIt) {
+    // The car backed until its tow ball sits inside the hitch's ball and over the end of the tongue.
+    Transform& ball = *car->transform().Find("AttachPoint");
+    Transform& hitch = *trailer->attachPointTrailer;
+    const Vec3 short_ = hitch.position() - trailer->transform().forward() * 0.44f;
+    car->transform().SetPosition(car->transform().position() + (short_ - ball.position()));
+    Frames(20);
+    ASSERT_TRUE(hub->buttonAttachTrailer->activeSelf());
+    trailer->AttachOnVeh();
+    Seconds(1);
+    EXPECT_TRUE(trailer->isHitched()) << "coming off the tongue is no leaving of the hitch";
+    EXPECT_TRUE(hub->buttonDittachTrailer->activeSelf());
+    EXPECT_LT(Vec3::Distance(ball.position(), hitch.position()), 0.02f);
 }
 
 TEST_F(TrailerYard, TheHubsTrailerButtonsDoNothingWithoutATrailer) {

@@ -103,5 +103,26 @@ TEST(BikeWheelieHeldOpen, HoldingTheLiftWithoutBalancingTakesTheBikeOver) {
     }
 }
 
+// A wheelie taken over the top throws the rider; the bike he left, standing on its tail or lying on
+// the road, is no longer on a wheelie: the rider's pose, the scrape and the read-out all go by it, and a
+// riderless bike earns nothing.
+TEST(BikeWheelieHeldOpen, TheBikeAWheelieThrewItsRiderFromIsNoLongerOnAWheelie) {
+    test::BikeRide ride(0, true);
+    ride.MountAndStart();
+    test::HumanThumbs thumbs(0.2, 5);
+    ASSERT_GT(ride.Until([&] { return ride.Speed() >= 25; }, 20, [&] { thumbs.Hold(*ride.hub, true, false, ride.now()); }), 0);
+    ASSERT_GE(ride.Until([&] { return !ride.rider->inMoto; }, 8, [&] { thumbs.Hold(*ride.hub, true, true, ride.now()); }), 0)
+        << "the lift held open never threw the rider";
+    const int money = ride.store().GetInt("Money", 0);
+    int framesOnWheelie = 0;
+    ride.Seconds(4, [&] {
+        thumbs.LetGo(*ride.hub, ride.now());
+        if (ride.moto->isOnWheelie) ++framesOnWheelie;
+    });
+    EXPECT_EQ(framesOnWheelie, 0) << "pitch " << ride.Pitch() << ", roll " << ride.Roll();
+    EXPECT_EQ(ride.store().GetInt("Money", 0), money);
+    EXPECT_EQ(ride.hub->angleWheelie->text, "");
+}
+
 } // namespace
 } // namespace wc

@@ -1,121 +1,25 @@
 // The game played through in a real window from a fresh install, by taps on what the screen shows: the
 // garage's gift, a bike bought and chosen, the loading bar into the city, the walk onto the bike, the
-// engine and a ride, a wheelie held and landed, a bet and a delivery started on the phone, the drone bought with an advert
-// and a picture taken from it, and the way back to the garage, whose balance is what the city
-// left. Each stage's picture lands in the temp folder's wheelie-city-render, and what must be in it is
-// checked in the frame the window drew.
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
+// engine and a ride, a wheelie held and landed, a crash into the buildings and the rider up again, the
+// bike loaded on the trailer and towed a block by the car, a delivery driven to its destination and
+// paid, a bet on the phone, the drone bought with an advert and a picture taken from it, and the way
+// back to the garage, whose balance is what the city left. Each stage's picture is checked for what
+// must be in it, in the frame the window drew.
 #include <cmath>
-#include <cstdlib>
-#include <functional>
 
-#include "GarageFixture.h"
 #include "Scripts/MoneyText.h"
-#include "Scripts/MotoPhysic/MobileController.h"
+#include "Scripts/Cellphone.h"
 #include "Scripts/MotoPhysic/MotoController.h"
-#include "Scripts/TPS/ThirdPersonController.h"
-#include "platform/render/Camera.h"
-#include "platform/render/ScreenCapture.h"
-#include "platform/ui/Text.h"
-#include "platform/window/Window.h"
-#include "scenarios/BikeHarness.h"
+#include "Scripts/Trailer.h"
+#include "Scripts/VehicleController.h"
+#include "platform/ai/Minimap.h"
+#include "platform/ai/MinimapRoute.h"
+#include "platform/anim/Animator.h"
+#include "scenarios/PlaythroughFixture.h"
 #include "support/HumanThumbs.h"
 
 namespace wc::test {
 namespace {
-
-constexpr int kWidth = 800, kHeight = 450;
-constexpr double kFrame = 1.0 / 60;
-
-class PlaythroughRenderTest : public GarageTest {
-protected:
-    void SetUp() override {
-        GarageTest::SetUp();
-        WindowOptions o;
-        o.width = kWidth;
-        o.height = kHeight;
-        o.vsync = false;
-        o.audio = false;
-        o.title = "playthrough";
-        try {
-            window = Window::Open(o);
-        } catch (const std::exception& e) {
-            GTEST_SKIP() << "no window for render tests: " << e.what();
-        }
-        ::setenv("XDG_PICTURES_DIR", (dir / "Pictures").c_str(), 1);
-        pictures = std::filesystem::temp_directory_path() / "wheelie-city-render";
-        std::filesystem::create_directories(pictures);
-    }
-    void TearDown() override {
-        Runtime::SetRenderer(nullptr);
-        window.reset();
-        ::unsetenv("XDG_PICTURES_DIR");
-        Screen::SetSize(Screen::kHeadlessWidth, Screen::kHeadlessHeight);
-        GarageTest::TearDown();
-    }
-
-    // Frames of the windowed loop; `input` comes at the start of the first. A software renderer takes
-    // tens of milliseconds a city frame, so only the frames a picture is taken of are drawn.
-    // A tap's lift comes without polling first: another test window on the display may take the focus
-    // and let go of every finger.
-    void Play(double seconds, const std::function<void()>& input = {}, bool poll = true, bool draw = false) {
-        const int frames = std::max(1, static_cast<int>(seconds / kFrame + 0.5));
-        if (draw) Runtime::SetRenderer([this] { window->Render(SceneManager::activeScene()); });
-        else Runtime::SetRenderer(nullptr);
-        for (int i = 0; i < frames; ++i) {
-            if (poll) window->PollEvents();
-            Input::BeginFrame();
-            if (i == 0 && input) input();
-            Runtime::Frame(kFrame);
-            Input::EndFrame();
-        }
-    }
-    Vec2 Centre(const std::string& path) {
-        GameObject* g = scene().Find(path);
-        if (!g) throw std::logic_error("nothing at " + path);
-        if (!g->activeInHierarchy()) throw std::logic_error(path + " is not on the screen");
-        const ScreenRect r = g->GetComponent<UIRect>()->screenRect();
-        return {(r.min.x + r.max.x) / 2, (r.min.y + r.max.y) / 2};
-    }
-    // A thumb's tap: down, held a tenth of a second, up, and a moment before the next.
-    void TapOn(const std::string& path) {
-        const Vec2 at = Centre(path);
-        Play(0.1, [at] { Input::InjectTouch(kThumbFinger, TouchPhase::Began, at); });
-        Play(0.2, [at] { Input::InjectTouch(kThumbFinger, TouchPhase::Ended, at); }, false);
-    }
-    void PlayUntil(const std::string& sceneName, double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame) && scene().name() != sceneName; ++i) Play(kFrame);
-        ASSERT_EQ(scene().name(), sceneName);
-    }
-    std::string TextAt(const std::string& path) { return scene().Find(path)->GetComponent<Text>()->text; }
-    // The stage's picture, saved and read back as the window drew it.
-    RgbImage Picture(const std::string& name) {
-        Play(2 * kFrame, {}, true, true);
-        EXPECT_TRUE(window->SaveScreenshot(pictures / name)) << name;
-        return ScreenCapture::CaptureScreenAsImage();
-    }
-    // How many pixels of a widget's rectangle are near `colour`.
-    static int PixelsLike(const RgbImage& image, const ScreenRect& r, Rgba colour) {
-        int n = 0;
-        for (int y = std::max(0, static_cast<int>(r.min.y)); y < std::min(image.height, static_cast<int>(r.max.y)); ++y)
-            for (int x = std::max(0, static_cast<int>(r.min.x)); x < std::min(image.width, static_cast<int>(r.max.x)); ++x) {
-                const Rgba p = image.At(x, y);
-                if (std::fabs(p.r - colour.r) + std::fabs(p.g - colour.g) + std::fabs(p.b - colour.b) < 0.25f) ++n;
-            }
-        return n;
-    }
-    ScreenRect RectOf(const std::string& path) { return scene().Find(path)->GetComponent<UIRect>()->screenRect(); }
-    // Whether a text widget's letters are drawn in its colour inside its rectangle.
-    int LettersOf(const RgbImage& image, const std::string& path) {
-        return PixelsLike(image, RectOf(path), scene().Find(path)->GetComponent<Text>()->color);
-    }
-
-    std::unique_ptr<Window> window;
-    std::filesystem::path pictures;
-};
 
 TEST_F(PlaythroughRenderTest, FromAFreshInstallThroughTheCityAndBackByTapsAlone) {
     // The garage grants the starting balance, shown on its money pill in white.
@@ -123,7 +27,7 @@ TEST_F(PlaythroughRenderTest, FromAFreshInstallThroughTheCityAndBackByTapsAlone)
     Play(0.5);
     const std::string money = "GarageUI/Hud/MoneyPill/Money";
     EXPECT_EQ(TextAt(money), "8,000.00");
-    RgbImage shot = Picture("playthrough_1_garage.png");
+    RgbImage shot = Picture("playthrough_01_garage.png");
     EXPECT_GT(LettersOf(shot, money), 20) << "the balance is written on the pill";
 
     // The first bike bought for its price and chosen.
@@ -139,7 +43,7 @@ TEST_F(PlaythroughRenderTest, FromAFreshInstallThroughTheCityAndBackByTapsAlone)
     EXPECT_EQ(TextAt(money), "3,000.00");
     TapOn("GarageUI/Screens/Garage/InGarage");
     EXPECT_TRUE(Shown("Screens/Garage/Selected"));
-    Picture("playthrough_2_bought.png");
+    Picture("playthrough_02_bought.png");
     EXPECT_EQ(store->GetInt("Bike_Selected"), 0);
 
     // Into the city behind the loading bar.
@@ -150,7 +54,7 @@ TEST_F(PlaythroughRenderTest, FromAFreshInstallThroughTheCityAndBackByTapsAlone)
         TapOn("InterstitialAd/Card/Close");
     }
     ASSERT_TRUE(Shown("Loading")) << "the loading bar covers the switch";
-    Picture("playthrough_3_loading.png");
+    Picture("playthrough_03_loading.png");
     PlayUntil("Game", 10);
     if (HasFatalFailure()) return;
     Play(1);
@@ -167,14 +71,9 @@ TEST_F(PlaythroughRenderTest, FromAFreshInstallThroughTheCityAndBackByTapsAlone)
     MobileController& hub = *MobileController::instance;
     MotoController& bike = *scene().FindObjectOfType<MotoController>();
     HumanThumbs thumbs(0.2, 1);
-    double now = 0;
-    auto frame = [&](const std::function<void()>& hands) {
-        Play(kFrame, hands);
-        now += kFrame;
-    };
-    for (int i = 0; i < 4 * 60 && bike.speed < 40; ++i) frame([&] { thumbs.Hold(hub, true, false, now); });
+    for (int i = 0; i < 4 * 60 && bike.speed < 40; ++i) Play(kFrame, [&] { thumbs.Hold(hub, true, false, now); });
     EXPECT_GT(bike.speed, 30) << "the throttle rides the bike";
-    shot = Picture("playthrough_4_riding.png");
+    shot = Picture("playthrough_04_riding.png");
     Camera* camera = scene().FindObjectOfType<Camera>();
     ASSERT_NE(camera, nullptr);
     const Vec3 onScreen = camera->WorldToScreenPoint(bike.transform().position());
@@ -187,10 +86,10 @@ TEST_F(PlaythroughRenderTest, FromAFreshInstallThroughTheCityAndBackByTapsAlone)
     bool pictured = false;
     for (int i = 0; i < 4 * 60; ++i) {
         const float pitch = BikeRide::Signed(bike.transform().eulerAngles().x);
-        frame([&] { thumbs.Play(hub, pitch, now); });
+        Play(kFrame, [&] { thumbs.Play(hub, pitch, now); });
         reward = std::max(reward, bike.RewardGrau());
         if (!pictured && bike.isOnWheelie && bike.RewardGrau() > 5) {
-            shot = Picture("playthrough_5_wheelie.png");
+            shot = Picture("playthrough_05_wheelie.png");
             const Rgba rewardGreen{4 / 255.0f, 184 / 255.0f, 16 / 255.0f, 1};
             EXPECT_GT(PixelsLike(shot, RectOf("TouchControls/WheelieText"), rewardGreen), 20)
                 << "the wheelie's reward is shown in green";
@@ -200,7 +99,7 @@ TEST_F(PlaythroughRenderTest, FromAFreshInstallThroughTheCityAndBackByTapsAlone)
     bool released = false;
     for (int i = 0; i < 4 * 60 && !(released && !bike.isOnWheelie && bike.RewardGrau() == 0); ++i) {
         reward = std::max(reward, bike.RewardGrau());
-        frame([&] { released = thumbs.LetGo(hub, now); });
+        Play(kFrame, [&] { released = thumbs.LetGo(hub, now); });
     }
     EXPECT_TRUE(pictured) << "a wheelie worth pictures";
     EXPECT_GT(reward, 1) << "the wheelie earned something";
@@ -208,10 +107,147 @@ TEST_F(PlaythroughRenderTest, FromAFreshInstallThroughTheCityAndBackByTapsAlone)
     Play(1.5);  // the HUD reads the balance now and then
     EXPECT_NE(TextAt("TouchControls/Balance").find(MoneyText(store->GetInt("Money", 0))), std::string::npos)
         << TextAt("TouchControls/Balance");
-    EXPECT_GT(LettersOf(Picture("playthrough_5_paid.png"), "TouchControls/Balance"), 20) << "the HUD shows the balance";
-    Play(3);  // rolling to a stop
+    EXPECT_GT(LettersOf(Picture("playthrough_05_paid.png"), "TouchControls/Balance"), 20) << "the HUD shows the balance";
 
-    // A bet on the phone: the stake leaves the balance, and a win pays it back times the multiplier.
+    // Into the buildings beside the avenue at a town speed: the bike throws the rider off as a ragdoll,
+    // "CAIU!" is shown, and 3 s later he is on his feet where he came down.
+    ASSERT_TRUE(hub.IsOnArrows) << "a fresh install plays on the arrow buttons";
+    SteeringThumbs hands(0.2, 2);
+    const Transform& heading = bike.transform();
+    const Vec3 wall = heading.position() + heading.right() * 40 + heading.forward() * 12;
+    ASSERT_TRUE(PlayUntil([&] { return rider.isRagdolled(); }, 12,
+                          [&] { hands.Drive(hub, Bearing(heading, wall), bike.speed, 30, now); }))
+        << "rode at " << bike.speed << " km/h to " << Where(heading.position()) << " without a fall";
+    LetGo(hands);
+    Transform& hips = *rider.riderAnimator()->GetBoneTransform(HumanBone::Hips);
+    Play(1);  // down on the pavement
+    shot = Picture("playthrough_06_crash.png");
+    EXPECT_GT(LettersOf(shot, "TouchControls/Ragdolled"), 20) << "the fall is written across the screen";
+    EXPECT_TRUE(InFrame(hips.position())) << "the fallen rider is in the picture";
+    ASSERT_TRUE(PlayUntil([&] { return !rider.isRagdolled(); }, 4)) << "he never got up";
+    const Vec3 stood = rider.transform().position();
+    EXPECT_LT(Flat(stood, hips.position()), 0.5f) << "up where the hips lay";
+    EXPECT_LT(Vec3::Angle(rider.transform().up(), Vec3::up()), 1) << "standing upright";
+    EXPECT_FALSE(OnScreen("TouchControls/Ragdolled"));
+
+    // Back onto the bike and back down the avenue to the trailer, stopped beside it, the bike loaded.
+    Trailer& trailer = *Trailer::instance;
+    const VehicleController& car = *scene().FindObjectOfType<VehicleController>();
+    WalkUpTo(hands, bike.transform().position(), "TouchControls/EnterBike");
+    TapOn("TouchControls/EnterBike");
+    ASSERT_TRUE(PlayUntil([&] { return rider.inMoto; }, 3)) << "the mount button put him back on";
+    if (!bike.statusEngine) TapOn("TouchControls/ButtonsVeh/Engine");
+    // Its nose is in the wall: backed off on the brake pedal first.
+    for (int i = 0; i < 150; ++i) Play(kFrame, [&] { hands.Drive(hub, 0, bike.speed, -4, now); });
+    // Off the pavement into the avenue's lane past the car, then beside the trailer.
+    const Vec3 beside = trailer.transform().position() + Vec3{-3, 0, 2};
+    const Vec3 lane{beside.x - 1, 0, bike.transform().position().z - 15};
+    const Vec3 pastTheCar{beside.x - 1, 0, car.transform().position().z + 12};
+    const Vec3 way[] = {lane, pastTheCar, beside};
+    int leg = 0;
+    bool braking = false;
+    ASSERT_TRUE(PlayUntil([&] { return braking && bike.speed < 1; }, 40, [&] {
+        if (leg < 2 && Flat(bike.transform().position(), way[leg]) < 6) ++leg;
+        const float away = Flat(rider.transform().position(), trailer.transform().position());
+        braking = braking || away < 5;
+        hands.Drive(hub, Bearing(bike.transform(), way[leg]), bike.speed, braking ? 0 : leg < 2 ? 25 : 7, now);
+    })) << "never stopped by the trailer, at " << Where(bike.transform().position());
+    LetGo(hands);
+    TapOn("TouchControls/PutMotoInTrailer");
+    ASSERT_EQ(trailer.slotContents()[0].get(), &bike.gameObject()) << "the bike is on the trailer's first slot";
+    TapOn("TouchControls/ExitBike");
+    ASSERT_TRUE(PlayUntil([&] { return !rider.inMoto && !rider.motoIn; }, 5)) << "never got off";
+    Play(0.5);
+
+    // Into the car, the engine on, backed up until the hitch is offered, hitched, and a block up the
+    // avenue with the trailer and the bike behind.
+    WalkUpTo(hands, car.transform().Find("TriggerEnter")->position(), "TouchControls/EnterCar");
+    TapOn("TouchControls/EnterCar");
+    ASSERT_TRUE(PlayUntil([&] { return rider.inCarro; }, 1)) << "the car's button put him in";
+    Play(3.5);  // the door, the slide onto the seat, the hands onto the wheel
+    TapOn("TouchControls/ButtonsVeh/Engine");
+    ASSERT_TRUE(PlayUntil([&] { return car.engineIsOn; }, 3)) << "the car's engine never started";
+    ASSERT_TRUE(PlayUntil([&] { return OnScreen("TouchControls/AttachTrailer"); }, 15,
+                          [&] { hands.Drive(hub, 0, car.speed, -4, now); }))
+        << "backing up never brought the hitch to the tow ball";
+    PlayUntil([&] { return car.speed < 1; }, 3, [&] { hands.Drive(hub, 0, car.speed, 0, now); });
+    LetGo(hands);
+    TapOn("TouchControls/AttachTrailer");
+    ASSERT_TRUE(trailer.isHitched()) << "the attach button hitched the trailer";
+    const Vec3 hitchedAt = car.transform().position();
+    // Up the avenue's lane, and a stop once a block's length is behind.
+    hands.aimLead = 0.6f;
+    const Vec3 upTheLane = hitchedAt + Vec3{0, 0, 200};
+    ASSERT_TRUE(PlayUntil([&] { return car.transform().position().z > hitchedAt.z + 40; }, 20,
+                          [&] { hands.Drive(hub, Bearing(car.transform(), upTheLane), car.speed, 25, now); }))
+        << "the car never drove up the avenue, at " << Where(car.transform().position());
+    PlayUntil([&] { return car.speed < 1; }, 6, [&] { hands.Drive(hub, 0, car.speed, 0, now); });
+    LetGo(hands);
+    EXPECT_GT(Flat(car.transform().position(), hitchedAt), 30) << "a block up the avenue";
+    EXPECT_TRUE(trailer.isHitched()) << "the trailer came along";
+    EXPECT_EQ(trailer.slotContents()[0].get(), &bike.gameObject()) << "the bike rode on its slot";
+    EXPECT_LT(Flat(trailer.transform().position(), car.transform().position()), 8) << "right behind the car";
+    Play(1.5);  // the camera swings round behind
+    shot = Picture("playthrough_07_towing.png");
+    EXPECT_TRUE(InFrame(car.transform().position())) << "the car is in the picture";
+    EXPECT_TRUE(InFrame(trailer.transform().position())) << "the trailer is in the picture";
+    EXPECT_TRUE(InFrame(bike.transform().position())) << "the bike is in the picture";
+
+    // A delivery: the phone's delivery app started, and started again until the red mark of the
+    // destination lies inside the minimap's rim (the nearer trips); then driven, trailer and all, along
+    // the route the minimap draws, the last stretch straight at the marker. The pay is 5 reais a metre
+    // of the trip as the crow flies, and lands in the balance and on the HUD.
+    const std::string ifoo = "PhoneCanvas/PhoneDock/Phone/Screen/Ifoo";
+    const Transform& marker = scene().Find("DeliveryMarker")->transform();
+    const float mapReach = scene().FindObjectOfType<Minimap>()->radiusMetres;
+    TapOn("TouchControls/PhoneButton");
+    Play(1);
+    TapOn("PhoneCanvas/PhoneDock/Phone/Screen/Home/AppIfoo");
+    Vec3 tripStart;
+    for (int tries = 0; tries < 100; ++tries) {
+        if (OnScreen(ifoo + "/IfooEnd/EndService")) TapOn(ifoo + "/IfooEnd/EndService");
+        tripStart = rider.transform().position();
+        TapOn(ifoo + "/IfooStart/StartService");
+        if (Flat(marker.position(), tripStart) < mapReach) break;
+    }
+    ASSERT_LT(Flat(marker.position(), tripStart), mapReach) << "no destination near enough came up";
+    EXPECT_TRUE(scene().Find("DeliveryBlip")->activeSelf());
+    shot = Picture("playthrough_08_delivery.png");
+    EXPECT_GT(LettersOf(shot, ifoo + "/IfooEnd/EndService/Label"), 20) << "the running service is shown on the phone";
+    TapOn("TouchControls/PhoneButton");  // the app put away
+    TapOn("TouchControls/PhoneButton");  // the phone put away
+    Play(1);                             // and slid off the buttons
+    const MinimapRoute& route = *scene().FindObjectOfType<MinimapRoute>();
+    ASSERT_TRUE(route.isShowing()) << "the minimap shows the way";
+    const int beforeTrip = store->GetInt("Money", 0);
+    const int pay = 5 * static_cast<int>(std::nearbyint(Vec3::Distance(tripStart, marker.position())));
+    // The route's next corner more than a car's turn away, or, near the end, the marker itself.
+    auto aim = [&] {
+        const Vec3 at = car.transform().position();
+        if (Flat(at, marker.position()) < 25) return marker.position();
+        for (const Vec3& corner : route.corners())
+            if (Flat(corner, at) > 10) return corner;
+        return marker.position();
+    };
+    ASSERT_TRUE(PlayUntil([&] { return store->GetInt("Money", 0) != beforeTrip; }, 120, [&] {
+        const float left = Flat(rider.transform().position(), marker.position());
+        hands.Drive(hub, Bearing(car.transform(), aim()), car.speed, left < 25 ? 8 : 25, now);
+    })) << "never arrived: at " << Where(car.transform().position()) << ", the destination at " << Where(marker.position());
+    const std::string notice = "PhoneCanvas/PhoneDock/Phone/Screen/Notification";
+    EXPECT_TRUE(OnScreen(notice)) << "the arrival is announced";
+    EXPECT_EQ(TextAt(notice + "/NotifyText"), "Entrega finalizada (R$" + MoneyText(pay) + ")");
+    EXPECT_EQ(store->GetInt("Money", 0) - beforeTrip, pay) << "5 reais a metre of the trip";
+    PlayUntil([&] { return car.speed < 1; }, 6, [&] { hands.Drive(hub, 0, car.speed, 0, now); });
+    LetGo(hands);
+    EXPECT_TRUE(trailer.isHitched()) << "the trailer came along";
+    Play(1.5);  // the HUD reads the balance now and then
+    EXPECT_NE(TextAt("TouchControls/Balance").find(MoneyText(store->GetInt("Money", 0))), std::string::npos)
+        << TextAt("TouchControls/Balance");
+    shot = Picture("playthrough_08_delivered.png");
+    EXPECT_GT(LettersOf(shot, "TouchControls/Balance"), 20) << "the HUD shows the balance";
+
+    // A bet on the phone: the stake leaves the balance, and a win pays it back with the stake times the
+    // multiplier.
     const int beforeBet = store->GetInt("Money", 0);
     TapOn("TouchControls/PhoneButton");
     Play(1);
@@ -222,27 +258,18 @@ TEST_F(PlaythroughRenderTest, FromAFreshInstallThroughTheCityAndBackByTapsAlone)
     Play(0.1, [] { Input::InjectText("100"); });
     TapOn(blade + "/PlaceBet");
     EXPECT_EQ(store->GetInt("Money", 0), beforeBet - 100) << "the stake is taken";
-    shot = Picture("playthrough_6_bet.png");
+    shot = Picture("playthrough_09_bet.png");
     EXPECT_GT(LettersOf(shot, blade + "/YourBet"), 20) << "the chosen multiplier is shown on the phone";
     Play(3.6);
     const int afterBet = store->GetInt("Money", 0);
-    EXPECT_TRUE(afterBet == beforeBet - 100 || afterBet == beforeBet + 100) << afterBet;
+    // The ring shows what was drawn: on 2X the stake comes back with twice itself, otherwise it is lost.
+    const bool won = TextAt(blade + "/DrawRing/Drawn") == "2X";
+    EXPECT_EQ(afterBet, won ? beforeBet + 200 : beforeBet - 100) << "drawn " << TextAt(blade + "/DrawRing/Drawn");
     const int paidInTheCity = afterBet;
     if (GameObject* close = scene().Find("InterstitialAd/Card/Close"); close && close->activeInHierarchy()) {
         Play(0.5);
         TapOn("InterstitialAd/Card/Close");
     }
-    // A delivery started on the phone: the destination is marked in the city and on the minimap.
-    TapOn("TouchControls/PhoneButton");  // the betting app put away, the phone's home screen left
-    TapOn("PhoneCanvas/PhoneDock/Phone/Screen/Home/AppIfoo");
-    TapOn("PhoneCanvas/PhoneDock/Phone/Screen/Ifoo/IfooStart/StartService");
-    EXPECT_TRUE(scene().Find("DeliveryMarker")->activeSelf());
-    EXPECT_TRUE(scene().Find("DeliveryBlip")->activeSelf());
-    Picture("playthrough_6_delivery.png");
-    TapOn("TouchControls/PhoneButton");
-    TapOn("TouchControls/PhoneButton");
-    Play(1);
-
     // The drone, paid for with an advert, and a picture of the city from it in the gallery.
     TapOn("TouchControls/Drone");
     Play(0.3);
@@ -253,7 +280,7 @@ TEST_F(PlaythroughRenderTest, FromAFreshInstallThroughTheCityAndBackByTapsAlone)
     Play(0.5);
     EXPECT_EQ(store->GetInt("HasDrone", 0), 1) << "the advert's reward is the drone";
     EXPECT_FALSE(scene().Find("PauseCanvas/BuyDrone")->activeInHierarchy()) << "the offer is gone from the drone view";
-    shot = Picture("playthrough_7_drone.png");
+    shot = Picture("playthrough_10_drone.png");
     EXPECT_GT(LettersOf(shot, "TouchControls/DronePanel/Screenshot/Label"), 20) << "the drone's photo button is shown";
     TapOn("TouchControls/DronePanel/Screenshot");
     Play(1.3, {}, true, true);  // drawn: the picture is of a frame drawn with the panel hidden
@@ -268,13 +295,13 @@ TEST_F(PlaythroughRenderTest, FromAFreshInstallThroughTheCityAndBackByTapsAlone)
     Play(0.3);
     TapOn("PauseCanvas/PauseMenu/PauseCard/ToMainMenu");
     Play(0.2);
-    Picture("playthrough_8_leaving.png");
+    Picture("playthrough_11_leaving.png");
     PlayUntil("MainMenu", 10);
     if (HasFatalFailure()) return;
     Play(1);
     EXPECT_EQ(store->GetInt("Money", 0), paidInTheCity);
     EXPECT_EQ(TextAt(money), MoneyText(paidInTheCity));
-    shot = Picture("playthrough_9_garage_again.png");
+    shot = Picture("playthrough_12_garage_again.png");
     EXPECT_GT(LettersOf(shot, money), 20);
 }
 

@@ -95,8 +95,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     ImGui::StyleColorsDark();
-    d.fonts = BakeUiFonts();
     ImGui_ImplOpenGL3_Init("#version 300 es");
+    d.fonts = BakeUiFonts();
 
     d.renderer = std::make_unique<Renderer>();
     d.input.Listen(kCanvas);
@@ -113,6 +113,7 @@ Window::~Window() {
     if (d.audio) AudioDevice::Close();
     d.renderer.reset();
     if (d.imgui) {
+        ReleaseUiFonts(d.fonts);
         ImGui_ImplOpenGL3_Shutdown();
         ImGui::DestroyContext();
     }
