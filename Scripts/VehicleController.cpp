@@ -144,6 +144,13 @@ void VehicleController::ApplyHandbrake() {
 }
 
 void VehicleController::UpdateWheelVisuals() {
+    // Asleep, a car's body, springs and spin stand still: its wheel meshes stay where they were put once
+    // it slept, until the steering moves or it wakes. (The city's parked cars would place 16 wheels a frame.)
+    const float steer = frontLeftWheel ? frontLeftWheel->steerAngle() : 0.0f;
+    const bool asleep = rb && rb->IsSleeping();
+    if (asleep && wheelsShownAsleep && steer == wheelsShownSteer) return;
+    wheelsShownAsleep = asleep;
+    wheelsShownSteer = steer;
     UpdateWheelPose(frontLeftWheel.get(), frontLeftTransform.get());
     UpdateWheelPose(frontRightWheel.get(), frontRightTransform.get());
     UpdateWheelPose(rearLeftWheel.get(), rearLeftTransform.get());

@@ -67,6 +67,9 @@ private:
 
     Ref<RigidBody> rb;
     bool reducing = false;
+    // The wheel meshes were last placed while the body slept, with the front wheels at this steer.
+    bool wheelsShownAsleep = false;
+    float wheelsShownSteer = 0;
 };
 
 } // namespace wc

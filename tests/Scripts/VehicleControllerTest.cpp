@@ -121,6 +121,24 @@ TEST_F(VehicleControllerTest, SteeringTurnsTheWheelAndTheFrontCollidersAndMeshes
     EXPECT_FLOAT_EQ(car->frontLeftWheel->steerAngle(), -30);
 }
 
+TEST_F(VehicleControllerTest, AsleepTheWheelMeshesStayOnTheirWheelsAndTurnWithTheSteering) {
+    for (int i = 0; i < 600 && !body->IsSleeping(); ++i) Frames(1);
+    ASSERT_TRUE(body->IsSleeping());
+    auto meshOnCollider = [&](const Ref<WheelCollider>& wheel, const Ref<Transform>& mesh) {
+        Vec3 p;
+        Quat q;
+        wheel->GetWorldPose(p, q);
+        return Vec3::Distance(mesh->position(), p) < 1e-4f && Quat::Angle(mesh->rotation(), q) < 0.01f;
+    };
+    Frames(2);
+    EXPECT_TRUE(meshOnCollider(car->frontLeftWheel, car->frontLeftTransform));
+    EXPECT_TRUE(meshOnCollider(car->rearRightWheel, car->rearRightTransform));
+    car->SetSteeringInput(0.5f);
+    Frames(1);
+    EXPECT_TRUE(meshOnCollider(car->frontLeftWheel, car->frontLeftTransform)) << "the steer shows at once";
+    EXPECT_TRUE(meshOnCollider(car->frontRightWheel, car->frontRightTransform));
+}
+
 TEST_F(VehicleControllerTest, SpeedCountsVerticalMotionAndTheEngineStartsAndStopsOnItsClip) {
     body->SetVelocity({0, -5, 0});
     Frames(1);
