@@ -132,7 +132,7 @@ TEST_F(PlaythroughRenderTest, FromAFreshInstallThroughTheCityAndBackByTapsAlone)
 
     // Back onto the bike and back down the avenue to the trailer, stopped beside it, the bike loaded.
     Trailer& trailer = *Trailer::instance;
-    const VehicleController& car = *scene().FindObjectOfType<VehicleController>();
+    const VehicleController& car = *scene().Find("Car")->GetComponent<VehicleController>();  // not a police car
     WalkUpTo(hands, bike.transform().position(), "TouchControls/EnterBike");
     TapOn("TouchControls/EnterBike");
     ASSERT_TRUE(PlayUntil([&] { return rider.inMoto; }, 3)) << "the mount button put him back on";
@@ -221,10 +221,10 @@ TEST_F(PlaythroughRenderTest, FromAFreshInstallThroughTheCityAndBackByTapsAlone)
     ASSERT_TRUE(route.isShowing()) << "the minimap shows the way";
     const int beforeTrip = store->GetInt("Money", 0);
     const int pay = 5 * static_cast<int>(std::nearbyint(Vec3::Distance(tripStart, marker.position())));
-    // The route's next corner more than a car's turn away, or, near the end, the marker itself.
+    // The route's next corner more than a car's turn away; within that of the last street corner, the
+    // marker on the pavement beside it.
     auto aim = [&] {
         const Vec3 at = car.transform().position();
-        if (Flat(at, marker.position()) < 25) return marker.position();
         for (const Vec3& corner : route.corners())
             if (Flat(corner, at) > 10) return corner;
         return marker.position();
