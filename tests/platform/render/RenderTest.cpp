@@ -218,5 +218,28 @@ TEST_F(RenderTest, StaticGeometryIsBatchedIntoFewDrawCalls) {
     EXPECT_GT(window().stats().triangles, 100u * 12);
 }
 
+// The batches are drawn from their GPU copies alone: one looked away from for longer than the cache keeps
+// unused copies (ten seconds) must still be there when the camera turns back, and a batch rebuilt
+// afterwards must draw from the renderers, not from the freed lists.
+TEST_F(RenderTest, StaticGroundStillDrawsAfterLongUnseenAndAfterARebuild) {
+    World();
+    QualitySettings::SetShadows(ShadowQuality::Disable);
+    const int gx = kWidth / 4, gy = 20;
+    const float ground = Luma(Draw(2).At(gx, gy));
+    Transform& cam = scene().Find("Main Camera")->transform();
+    cam.LookAt({0, 50, -5});  // up: the sky only
+    ASSERT_GT(std::abs(Luma(Draw(2).At(gx, gy)) - ground), 0.05f) << "looking up, the ground is out of the picture";
+    Draw(12 * 60);
+    cam.LookAt({0, 1, 4});
+    EXPECT_NEAR(Luma(Draw(2).At(gx, gy)), ground, 0.01f) << "the ground's batch, unseen for twelve seconds, draws again";
+    auto* box = scene().Find("Box")->GetComponent<MeshRenderer>();
+    box->isStatic = true;
+    box->SetMaterials(box->sharedMaterials);  // marks the static set as changed
+    const RgbImage rebuilt = Draw(2);
+    EXPECT_NEAR(Luma(rebuilt.At(gx, gy)), ground, 0.01f) << "the rebuilt batch draws the ground from its renderer";
+    const Rgba red = rebuilt.At(kWidth / 2, kHeight / 2);
+    EXPECT_GT(red.r, 2 * red.g) << "and the box that joined it";
+}
+
 } // namespace
 } // namespace wc::test
