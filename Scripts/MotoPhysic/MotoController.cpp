@@ -50,6 +50,13 @@ constexpr float kGearChangeTime = 0.22f;
 constexpr float kSideDampRayMax = 0.8f;
 constexpr float kAirborneRayLift = 1;
 constexpr float kAirborneHeight = 1.5f;
+// A bike nobody rides that has come to rest more than 60 degrees from upright (stood on its tail by a
+// wheelie taken over the top) is stood back on its wheels after a second: the written roll would
+// otherwise hold it balanced on its rear tyre for good, where nobody can get back on.
+constexpr float kOverUprightCos = 0.5f;
+constexpr float kOverRestMs = 0.5f;
+constexpr float kOverSeconds = 1;
+constexpr float kStandUpLift = 0.05f;
 // Side stand and steering animation.
 constexpr float kSideStandLean = 12;
 constexpr float kSideStandMaxSpeed = 0.06f;
@@ -171,6 +178,7 @@ void MotoController::FixedUpdate() {
 
     // 8: parked, or mounted with the engine off.
     if (!inMoto || !statusEngine) {
+        if (!inMoto) StandUpIfOver(dt);
         // The hub's buttons drive the ridden vehicle: a bike nobody sits on parks whatever the thumbs do.
         const bool thumbsOn = inMoto && (Controles->forward->isPressed || Controles->wheelie->isPressed);
         if (speed < 0.6f && speed > -0.1f && IsGrounded() && !thumbsOn) {
@@ -238,6 +246,20 @@ void MotoController::FixedUpdate() {
     // 25-26.
     Stoppie();
     rb->SetAngularDrag(targetAngularDamping);
+}
+
+void MotoController::StandUpIfOver(float dt) {
+    const bool over = transform().up().y < kOverUprightCos && magnitude < kOverRestMs;
+    overSeconds = over ? overSeconds + dt : 0;
+    if (overSeconds < kOverSeconds) return;
+    overSeconds = 0;
+    const Vec3 f = transform().forward();
+    const float yaw = static_cast<float>(std::atan2(f.x, f.z) * Vec3::kRadToDeg);
+    transform().SetPositionAndRotation(transform().position() + Vec3{0, kStandUpLift, 0}, Quat::Euler(0, yaw, 0));
+    for (RigidBody* body : {rb.get(), fWheelRb.get(), rWheelRb.get()}) {
+        body->SetVelocity(Vec3::zero());
+        body->SetAngularVelocity(Vec3::zero());
+    }
 }
 
 void MotoController::SideSpeedDamping(GameObject& wheel, RigidBody& body, Vec2 friction) {

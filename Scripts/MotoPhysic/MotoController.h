@@ -118,6 +118,7 @@ private:
     void Stoppie();
     void LiftTorque(float power, float factor);
     void NoseDownTorque();
+    void StandUpIfOver(float dt);
     void SideSpeedDamping(GameObject& wheel, RigidBody& body, Vec2 friction);
     bool CastDown(Vec3 origin, Vec3 direction, float length) const;
     Vec3 BikeDown() const;
@@ -148,6 +149,7 @@ private:
     float targetLinearDamping = 0;
     Vec3 PrevVelocity;
     float addTorque = 0;
+    float overSeconds = 0;
 };
 
 } // namespace wc

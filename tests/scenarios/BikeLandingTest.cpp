@@ -105,7 +105,7 @@ TEST(BikeWheelieHeldOpen, HoldingTheLiftWithoutBalancingTakesTheBikeOver) {
 
 // A wheelie taken over the top throws the rider; the bike he left, standing on its tail or lying on
 // the road, is no longer on a wheelie: the rider's pose, the scrape and the read-out all go by it, and a
-// riderless bike earns nothing.
+// riderless bike earns nothing. Once it has come to rest it stands on its wheels again.
 TEST(BikeWheelieHeldOpen, TheBikeAWheelieThrewItsRiderFromIsNoLongerOnAWheelie) {
     test::BikeRide ride(0, true);
     ride.MountAndStart();
@@ -122,6 +122,10 @@ TEST(BikeWheelieHeldOpen, TheBikeAWheelieThrewItsRiderFromIsNoLongerOnAWheelie) 
     EXPECT_EQ(framesOnWheelie, 0) << "pitch " << ride.Pitch() << ", roll " << ride.Roll();
     EXPECT_EQ(ride.store().GetInt("Money", 0), money);
     EXPECT_EQ(ride.hub->angleWheelie->text, "");
+
+    // Once it has rolled to a stop on its tail, it is stood back on its wheels to be ridden again.
+    EXPECT_GE(ride.Until([&] { return ride.moto->transform().up().y > 0.95f && ride.moto->IsGrounded(); }, 30), 0)
+        << "left at pitch " << ride.Pitch() << ", roll " << ride.Roll();
 }
 
 } // namespace

@@ -69,7 +69,7 @@ TEST_F(PlaythroughRenderTest, FromAFreshInstallThroughTheCityAndBackByTapsAlone)
     // Up to speed with the throttle held, then a wheelie held by a person's late eyes and slow thumbs
     // and landed: the balance, and the HUD's readout of it, grow by the whole reais of the reward.
     MobileController& hub = *MobileController::instance;
-    MotoController& bike = *scene().FindObjectOfType<MotoController>();
+    MotoController& bike = *rider.motoIn;  // the one he sits on, not a parked one
     HumanThumbs thumbs(0.2, 1);
     for (int i = 0; i < 4 * 60 && bike.speed < 40; ++i) Play(kFrame, [&] { thumbs.Hold(hub, true, false, now); });
     EXPECT_GT(bike.speed, 30) << "the throttle rides the bike";
@@ -132,7 +132,7 @@ TEST_F(PlaythroughRenderTest, FromAFreshInstallThroughTheCityAndBackByTapsAlone)
 
     // Back onto the bike and back down the avenue to the trailer, stopped beside it, the bike loaded.
     Trailer& trailer = *Trailer::instance;
-    const VehicleController& car = *scene().FindObjectOfType<VehicleController>();
+    const VehicleController& car = *scene().Find("Car")->GetComponent<VehicleController>();  // not a police car
     WalkUpTo(hands, bike.transform().position(), "TouchControls/EnterBike");
     TapOn("TouchControls/EnterBike");
     ASSERT_TRUE(PlayUntil([&] { return rider.inMoto; }, 3)) << "the mount button put him back on";
@@ -174,11 +174,12 @@ TEST_F(PlaythroughRenderTest, FromAFreshInstallThroughTheCityAndBackByTapsAlone)
     LetGo(hands);
     TapOn("TouchControls/AttachTrailer");
     ASSERT_TRUE(trailer.isHitched()) << "the attach button hitched the trailer";
+    // On up the avenue's lane the car stands in, and a stop once a block's length is behind.
     const Vec3 hitchedAt = car.transform().position();
-    // Up the avenue's lane, and a stop once a block's length is behind.
+    const Vec3 ahead = Vec3{car.transform().forward().x, 0, car.transform().forward().z}.normalized();
+    const Vec3 upTheLane = hitchedAt + ahead * 200;
     hands.aimLead = 0.6f;
-    const Vec3 upTheLane = hitchedAt + Vec3{0, 0, 200};
-    ASSERT_TRUE(PlayUntil([&] { return car.transform().position().z > hitchedAt.z + 40; }, 20,
+    ASSERT_TRUE(PlayUntil([&] { return Vec3::Dot(car.transform().position() - hitchedAt, ahead) > 40; }, 20,
                           [&] { hands.Drive(hub, Bearing(car.transform(), upTheLane), car.speed, 25, now); }))
         << "the car never drove up the avenue, at " << Where(car.transform().position());
     PlayUntil([&] { return car.speed < 1; }, 6, [&] { hands.Drive(hub, 0, car.speed, 0, now); });
@@ -195,8 +196,9 @@ TEST_F(PlaythroughRenderTest, FromAFreshInstallThroughTheCityAndBackByTapsAlone)
 
     // A delivery: the phone's delivery app started, and started again until the red mark of the
     // destination lies inside the minimap's rim (the nearer trips); then driven, trailer and all, along
-    // the route the minimap draws, the last stretch straight at the marker. The pay is 5 reais a metre
-    // of the trip as the crow flies, and lands in the balance and on the HUD.
+    // the route the minimap draws, and from its last corner in the street up to the marker on the
+    // pavement. The pay is 5 reais a metre of the trip as the crow flies, and lands in the balance and
+    // on the HUD.
     const std::string ifoo = "PhoneCanvas/PhoneDock/Phone/Screen/Ifoo";
     const Transform& marker = scene().Find("DeliveryMarker")->transform();
     const float mapReach = scene().FindObjectOfType<Minimap>()->radiusMetres;
@@ -221,10 +223,10 @@ TEST_F(PlaythroughRenderTest, FromAFreshInstallThroughTheCityAndBackByTapsAlone)
     ASSERT_TRUE(route.isShowing()) << "the minimap shows the way";
     const int beforeTrip = store->GetInt("Money", 0);
     const int pay = 5 * static_cast<int>(std::nearbyint(Vec3::Distance(tripStart, marker.position())));
-    // The route's next corner more than a car's turn away, or, near the end, the marker itself.
+    // The route's next corner more than a car's turn away; within that of the last street corner, the
+    // marker on the pavement beside it.
     auto aim = [&] {
         const Vec3 at = car.transform().position();
-        if (Flat(at, marker.position()) < 25) return marker.position();
         for (const Vec3& corner : route.corners())
             if (Flat(corner, at) > 10) return corner;
         return marker.position();

@@ -21,6 +21,12 @@ constexpr float kStickPull = 0.9f;
 
 } // namespace
 
+bool FingerDown(int finger) {
+    for (const Touch& t : Input::touches())
+        if (t.fingerId == finger && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) return true;
+    return false;
+}
+
 LateEyes::LateEyes(double delay, std::uint32_t seed, double frame)
     : delay_(delay), frame_(frame), lateFrames_(static_cast<std::size_t>(std::lround(delay / frame))), random_(seed) {}
 
@@ -77,11 +83,16 @@ bool HumanThumbs::LetGo(MobileController& hub, double now) {
 }
 
 void HumanThumbs::Hold(MobileController& hub, bool throttle, bool wheelie, double now) {
-    if (throttle_.Want(throttle, now)) {
+    const bool touch = hands_ == Hands::Touch;
+    if (touch && throttle_.down() && !FingerDown(kThrottleFinger)) {
+        throttle_.Want(false, now);
+    } else if (throttle_.Want(throttle, now)) {
         if (hands_ == Hands::Keys) Input::InjectKey(KeyCode::W, throttle);
         else Touch(hub.forward->gameObject(), kThrottleFinger, throttle, false);
     }
-    if (wheelie_.Want(wheelie, now)) {
+    if (touch && wheelie_.down() && !FingerDown(kWheelieFinger)) {
+        wheelie_.Want(false, now);
+    } else if (wheelie_.Want(wheelie, now)) {
         if (hands_ == Hands::Keys) Input::InjectKey(KeyCode::LeftShift, wheelie);
         else if (hub.IsOnArrows) Touch(hub.wheelie->gameObject(), kWheelieFinger, wheelie, false);
         else Touch(hub.analog->gameObject(), kWheelieFinger, wheelie, true);

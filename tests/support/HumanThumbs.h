@@ -23,6 +23,10 @@ namespace wc::test {
 
 enum class Hands { Touch, Keys };
 
+// Whether the screen still feels `finger`: a window losing the focus lets go of every finger, and a
+// thumb that finds itself off its button lifts and presses again.
+bool FingerDown(int finger);
+
 // Sees one value a frame, late and noisy, and judges where it stands and how fast it moves from a line
 // through what it saw.
 class LateEyes {

@@ -39,6 +39,11 @@ Vec2 StickPixel(const Joystick& stick, Vec2 deflection) {
 SteeringThumbs::SteeringThumbs(double delay, std::uint32_t seed) : bearingEyes_(delay, seed), speedEyes_(delay, seed + 1) {}
 
 void SteeringThumbs::Press(Thumb& thumb, GameObject& button, int finger, bool down, double now) {
+    // A thumb the screen has let go of lifts, and presses again once a thumb can.
+    if (thumb.down() && !FingerDown(finger)) {
+        thumb.Want(false, now);
+        return;
+    }
     if (!thumb.Want(down, now)) return;
     const Vec2 at = button.GetComponent<UIRect>()->screenRect().center();
     Input::InjectTouch(finger, down ? TouchPhase::Began : TouchPhase::Ended, at);
@@ -79,6 +84,7 @@ void SteeringThumbs::Walk(MobileController& hub, float bearing, double now) {
     const float b = bearingEyes_.seen() * kDegrees;
     const Vec2 wanted{std::sin(b) * kWalkPush, std::cos(b) * kWalkPush};
     const Joystick& stick = *hub.analog;
+    if (stickDown_ && !FingerDown(kStickFinger)) stickDown_ = false;
     if (!stickDown_) {
         stickDown_ = true;
         stickAt_ = wanted;
@@ -99,10 +105,9 @@ bool SteeringThumbs::LetGo(MobileController& hub, double now) {
     Press(left_, hub.left->gameObject(), kLeftFinger, false, now);
     Press(throttle_, hub.forward->gameObject(), kThrottleFinger, false, now);
     Press(brake_, hub.backward->gameObject(), kBrakeFinger, false, now);
-    if (stickDown_) {
-        stickDown_ = false;
+    if (stickDown_ && FingerDown(kStickFinger))
         Input::InjectTouch(kStickFinger, TouchPhase::Ended, StickPixel(*hub.analog, stickAt_));
-    }
+    stickDown_ = false;
     return !right_.down() && !left_.down() && !throttle_.down() && !brake_.down();
 }
 

@@ -170,6 +170,29 @@ void WorldState::GatherWheelReach(WheelState& w, float dt) {
     reach.valid = true;
 }
 
+void WorldState::ListMovingSolids() {
+    movingListed_ = true;
+    movingSolids_.clear();
+    const btDbvtNode* root = broadphase_.m_sets[btDbvtBroadphase::DYNAMIC_SET].m_root;
+    if (!root) return;
+    // Bullet's ray walk takes a node's second child first.
+    std::vector<const btDbvtNode*>& stack = walkStack_;
+    stack.assign(1, root);
+    while (!stack.empty()) {
+        const btDbvtNode* node = stack.back();
+        stack.pop_back();
+        if (node->isinternal()) {
+            stack.push_back(node->childs[0]);
+            stack.push_back(node->childs[1]);
+            continue;
+        }
+        // Triggers never carry a wheel, and they are most of the moving set (every parked car has two).
+        const auto* o = static_cast<const btCollisionObject*>(static_cast<const btDbvtProxy*>(node->data)->m_clientObject);
+        const ColliderState* c = ColliderOf(o);
+        if (!(c && c->trigger)) movingSolids_.push_back(node);
+    }
+}
+
 bool WorldState::CastGathered(const WheelReach& reach, const btVector3& from, const btVector3& to,
                               btCollisionWorld::RayResultCallback& result) {
     btVector3 lo = from, hi = from;
@@ -179,21 +202,14 @@ bool WorldState::CastGathered(const WheelReach& reach, const btVector3& from, co
     for (int i = 0; i < 3; ++i)
         if (lo[i] < reach.lo[i] || hi[i] > reach.hi[i]) return false;
     RayWalk ray(from, to);
-    // The moving objects, walked as Bullet walks them.
-    struct Moving final : btDbvt::ICollide {
-        RayWalk* ray = nullptr;
-        btCollisionWorld::RayResultCallback* result = nullptr;
-        void Process(const btDbvtNode* leaf) override {
-            TestObject(*ray, static_cast<btCollisionObject*>(static_cast<const btDbvtProxy*>(leaf->data)->m_clientObject),
-                       nullptr, nullptr, *result);
-        }
-    } moving;
-    moving.ray = &ray;
-    moving.result = &result;
-    btDbvt& set = broadphase_.m_sets[btDbvtBroadphase::DYNAMIC_SET];
-    const btVector3 none(0, 0, 0);
-    set.rayTestInternal(set.m_root, ray.from, ray.to, ray.inverse, ray.signs, ray.lambdaMax,
-                        none, none, rayStack_, moving);
+    // The moving objects near the ray, in the order Bullet's walk meets them.
+    if (!movingListed_) ListMovingSolids();
+    for (const btDbvtNode* leaf : movingSolids_) {
+        if (!TestAabbAgainstAabb2(leaf->volume.Mins(), leaf->volume.Maxs(), reach.lo, reach.hi) || !ray.Crosses(leaf))
+            continue;
+        TestObject(ray, static_cast<btCollisionObject*>(static_cast<const btDbvtProxy*>(leaf->data)->m_clientObject),
+                   nullptr, nullptr, result);
+    }
     // Then the settled ones the wheel gathered (one that started moving was met in the walk above).
     for (const WheelReach::Candidate& c : reach.settled) {
         if (c.proxy->stage != btDbvtBroadphase::STAGECOUNT || !ray.Crosses(c.proxy->leaf)) continue;

@@ -3,9 +3,9 @@
 // broadphase (thousands of static boxes in the city) and the whole tree of the street mesh for each of
 // those rays cost most of a driving car's step. So, once a step, the wheel gathers what lies within
 // reach of its ray for the step: the broadphase's settled objects near it, and of the static meshes among
-// them the triangles near it. Each substep's ray then walks the moving objects as Bullet would and tests
-// the gathered ones in the order Bullet's own walk meets them, with Bullet's own tests, so it finds the
-// same hit. A ray that leaves the gathered box asks the whole world.
+// them the triangles near it. Each substep's ray then tests the moving solids near it and the gathered
+// ones, in the order Bullet's own walk meets them and with Bullet's own tests, so it finds the same hit.
+// A ray that leaves the gathered box asks the whole world.
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <LinearMath/btVector3.h>
 

@@ -42,6 +42,7 @@ void WorldState::WakeForWheelInputs() {
 }
 
 void WorldState::UpdateWheels(float h) {
+    movingListed_ = false;
     for (auto& bp : bodies_) {
         BodyState& b = *bp;
         if (b.wheels.empty()) continue;

@@ -125,6 +125,7 @@ private:
     void RefreshWheelFrames();
     void GatherWheelReaches(float dt);
     void GatherWheelReach(WheelState& w, float dt);
+    void ListMovingSolids();
     bool CastGathered(const WheelReach& reach, const btVector3& from, const btVector3& to,
                       btCollisionWorld::RayResultCallback& result);
     void WakeForWheelInputs();
@@ -157,7 +158,9 @@ private:
     std::vector<BodyState*> dirtyBodies_;
     std::vector<JointState*> pendingJoints_;
     std::vector<WheelState*> pendingWheels_;
-    btAlignedObjectArray<const btDbvtNode*> rayStack_;
+    // The moving set's solid leaves for this substep's wheel rays, listed on the first ray that needs them.
+    std::vector<const btDbvtNode*> movingSolids_, walkStack_;
+    bool movingListed_ = false;
     bool flushing_ = false;
     std::uint64_t matrixVersion_ = 0;
     Vec3 gravity_;
