@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 namespace wc {
@@ -38,14 +39,22 @@ std::string ToChars(float value, std::chars_format format, int precision) {
     return std::string(buffer, static_cast<std::size_t>(n));
 }
 
-// The fewest significant digits that read back as the same float.
+// The fewest significant digits that read back as the same float, written plainly unless the exponent
+// form is shorter, as to_chars writes them: 30 is "30", where "%.1g" alone gives "3e+01".
 std::string Shortest(float value) {
     char buffer[64] = {};
     for (int digits = 1; digits <= 9; ++digits) {
         std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
         if (std::strtof(buffer, nullptr) == value) break;
     }
-    return buffer;
+    const std::string shortest = buffer;
+    if (shortest.find('e') == std::string::npos) return shortest;
+    char plain[128] = {};
+    for (int decimals = 0; decimals <= kMaxFixedDecimals; ++decimals) {
+        std::snprintf(plain, sizeof plain, "%.*f", decimals, static_cast<double>(value));
+        if (std::strtof(plain, nullptr) == value) return std::strlen(plain) <= shortest.size() ? plain : shortest;
+    }
+    return shortest;
 }
 #endif
 

@@ -72,7 +72,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // The scene draws into a target of its own with its own depth; the window only receives the finished
+    // picture, so its frame needs no depth buffer (a screen-sized one is 3.7 MB at 1280 x 720).
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 
     std::unique_ptr<Window> w(new Window());
     Impl& d = *w->impl_;

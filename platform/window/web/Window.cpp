@@ -81,7 +81,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
     attrs.minorVersion = 0;
     attrs.alpha = EM_FALSE;
     attrs.antialias = EM_FALSE;
-    attrs.depth = EM_TRUE;
+    // The scene draws into a target with its own depth; the canvas only receives the finished picture.
+    attrs.depth = EM_FALSE;
     attrs.stencil = EM_FALSE;
     attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
     d.gl = emscripten_webgl_create_context(kCanvas, &attrs);
