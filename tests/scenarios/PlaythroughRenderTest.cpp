@@ -223,12 +223,12 @@ TEST_F(PlaythroughRenderTest, FromAFreshInstallThroughTheCityAndBackByTapsAlone)
     ASSERT_TRUE(route.isShowing()) << "the minimap shows the way";
     const int beforeTrip = store->GetInt("Money", 0);
     const int pay = 5 * static_cast<int>(std::nearbyint(Vec3::Distance(tripStart, marker.position())));
-    // The route's next corner more than a car's turn away; within that of the last street corner, the
-    // marker on the pavement beside it.
+    // The route's next corner until the car is nearly on it: turned late, the car swings wide into the
+    // street rather than cutting across the pavement. Past the last street corner, the marker beside it.
     auto aim = [&] {
         const Vec3 at = car.transform().position();
         for (const Vec3& corner : route.corners())
-            if (Flat(corner, at) > 10) return corner;
+            if (Flat(corner, at) > 4) return corner;
         return marker.position();
     };
     ASSERT_TRUE(PlayUntil([&] { return store->GetInt("Money", 0) != beforeTrip; }, 120, [&] {

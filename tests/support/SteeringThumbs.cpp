@@ -24,6 +24,9 @@ constexpr int kStickFinger = 47;
 // speed by this much the brake comes in.
 constexpr float kSpeedBand = 1.5f;
 constexpr float kBrakeAbove = 8;
+// Turns sharper than this (degrees the point aimed at lies off the nose) are taken at no more than this.
+constexpr float kSharpTurn = 30;
+constexpr float kTurnKmh = 12;
 // Slower than this the read-out counts as stopped.
 constexpr float kStoppedKmh = 2;
 constexpr float kDegrees = std::numbers::pi_v<float> / 180;
@@ -59,6 +62,12 @@ void SteeringThumbs::Drive(MobileController& hub, float bearing, float speed, fl
     Press(left_, hub.left->gameObject(), kLeftFinger, aim < -kAimBand, now);
 
     // Stopping out of a reverse takes the throttle, since the brake pedal is what drives backwards.
+    // A sharp turn ahead is taken slowly, braking into it.
+    float brakeAbove = kBrakeAbove;
+    if (std::fabs(aim) > kSharpTurn && kmh > kTurnKmh) {
+        kmh = kTurnKmh;
+        brakeAbove = kSpeedBand;
+    }
     bool brake = false;
     if (kmh < 0) reversing_ = true;
     if (kmh > 0) reversing_ = false;
@@ -67,7 +76,7 @@ void SteeringThumbs::Drive(MobileController& hub, float bearing, float speed, fl
     } else if (kmh > 0) {
         if (seenSpeed < kmh - kSpeedBand) wantThrottle_ = true;
         if (seenSpeed > kmh + kSpeedBand) wantThrottle_ = false;
-        brake = seenSpeed > kmh + kBrakeAbove;
+        brake = seenSpeed > kmh + brakeAbove;
     } else if (kmh == 0) {
         wantThrottle_ = false;
         brake = seenSpeed > kStoppedKmh;

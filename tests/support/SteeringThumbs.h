@@ -23,7 +23,7 @@ public:
 
     // Before every frame, in arrow mode. `bearing`: degrees the point aimed at lies to the right of
     // where the vehicle heads; `speed`: the read-out in km/h. The thumbs turn toward the point and hold
-    // about `kmh`; 0 brakes to a stop, and a negative `kmh` backs up on the brake pedal (which drives
+    // about `kmh`, slowing for a sharp turn; 0 brakes to a stop, and a negative `kmh` backs up on the brake pedal (which drives
     // backwards once stopped) with the bars straight, and is stopped with the throttle.
     void Drive(MobileController& hub, float bearing, float speed, float kmh, double now);
     // Before every frame, on foot: the thumb on the stick pushes toward `bearing` (degrees to the right
