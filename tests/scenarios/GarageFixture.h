@@ -24,6 +24,7 @@
 #include "platform/services/ServiceSettings.h"
 #include "platform/store/Store.h"
 #include "platform/window/Screen.h"
+#include "support/RecordingOpener.h"
 #include "support/RunGame.h"
 #include "support/Thumb.h"
 
@@ -53,7 +54,7 @@ public:
         Screen::SetSize(1280, 720);
         LoadServiceSettings();
         savedSettings = ServiceSettings::Current();
-        ServiceSettings::Current().linkOpener = {"sh", "-c", "printf %s \"$0\" > \"" + opened().string() + "\""};
+        ServiceSettings::Current().linkOpener = RecordingOpener(opened());
         AdNetwork::Configure(Network(0.5, 1, 0));
         ReviewManager::SetLatency(0.3);
     }

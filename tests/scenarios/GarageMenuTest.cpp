@@ -109,7 +109,7 @@ TEST_F(GarageTest, ALinkBikeIsUnlockedAtOnceAndTheLinkOpened) {
     EXPECT_EQ(store->GetInt("Bike_3"), 1);
     EXPECT_EQ(NotifyText(*this), "Abrindo URL para desbloqueio.");
     EXPECT_TRUE(Shown("Screens/Garage/InGarage"));
-    for (int i = 0; i < 60 && !std::filesystem::exists(opened()); ++i) usleep(20000);
+    ASSERT_TRUE(WaitForFile(opened())) << "the link went to the opener";
     EXPECT_EQ(ReadFile(opened().string()), ServiceSettings::Current().links.at("video"));
 }
 

@@ -13,6 +13,7 @@
 #include "platform/services/ServiceQueue.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/services/ServiceWorker.h"
+#include "support/RecordingOpener.h"
 #include "support/RunGame.h"
 
 namespace wc::test {
@@ -40,16 +41,11 @@ protected:
         saved = ServiceSettings::Current();
         marker = std::filesystem::temp_directory_path() / ("wc-link-" + std::to_string(::getpid()));
         std::filesystem::remove(marker);
-        ServiceSettings::Current().linkOpener = {"sh", "-c", "printf %s \"$0\" > \"" + marker.string() + "\""};
+        ServiceSettings::Current().linkOpener = RecordingOpener(marker);
     }
     void TearDown() override {
         ServiceSettings::Current() = saved;
         std::filesystem::remove(marker);
-    }
-    bool WaitForMarker() {
-        for (int i = 0; i < 100 && !std::filesystem::exists(marker); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        return std::filesystem::exists(marker);
     }
     ServiceSettings saved;
     std::filesystem::path marker;
@@ -58,7 +54,7 @@ protected:
 TEST_F(LinkOpenerRunTest, AnAddressGoesToTheOpenerAsOneArgumentUntouched) {
     const std::string url = "https://example.com/x?a=1;$(touch${IFS}nope)&b='2'|rm";
     EXPECT_TRUE(LinkOpener::OpenURL(url));
-    ASSERT_TRUE(WaitForMarker());
+    ASSERT_TRUE(WaitForFile(marker));
     EXPECT_EQ(ReadFile(marker.string()), url);
 }
 
