@@ -28,6 +28,8 @@ protected:
         o.height = kHeight;
         o.vsync = false;
         o.audio = false;
+        // The test's touches are its own: another test's window taking the display's focus must not let go of them.
+        o.desktopInput = false;
         o.title = "menus";
         try {
             window_ = Window::Open(o);
