@@ -50,6 +50,8 @@ std::vector<Vec3> KeepClear(const CityLayout& city) {
     for (const Placement& p : city.police) keep.push_back(p.position);
     for (const Placement& p : city.gates) keep.push_back(p.position);
     for (const Placement& p : city.ramps) keep.push_back(p.position);
+    // A delivery is ridden or driven right up to: no parked car in the way of the last metres.
+    keep.insert(keep.end(), city.deliveries.begin(), city.deliveries.end());
     // Where a hill's street leaves the road, on its block's east side.
     for (const SpecialBlock& b : city.blocks) {
         if (b.kind != "hill") continue;
