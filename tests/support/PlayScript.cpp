@@ -12,6 +12,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneManager.h"
+#include "platform/input/Input.h"
 
 namespace wc::test {
 
@@ -28,6 +29,7 @@ ScriptRun::ScriptRun(const Json& scriptJson, const Json& storeValues) {
     }
     Script script = ParseScript(scriptJson, "test script");
     Runtime::Reset();
+    Input::Reset();  // a fresh run starts with no finger or key down, as a fresh process does
     Random::Seed(script.seed);
     if (script.clock) DeviceClock::Fix(*script.clock);
     else DeviceClock::Unfix();
