@@ -13,6 +13,7 @@
 #include "platform/window/Screen.h"
 #include "platform/window/Window.h"
 #include "scenarios/GameSession.h"
+#include "support/TestWindow.h"
 
 namespace wc {
 namespace {
@@ -23,16 +24,8 @@ const std::string kScreen = "PhoneCanvas/PhoneDock/Phone/Screen";
 class GameMenusRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        WindowOptions o;
-        o.width = kWidth;
-        o.height = kHeight;
-        o.vsync = false;
-        o.audio = false;
-        // The test's touches are its own: another test's window taking the display's focus must not let go of them.
-        o.desktopInput = false;
-        o.title = "menus";
         try {
-            window_ = Window::Open(o);
+            window_ = Window::Open(test::TestWindowOptions(kWidth, kHeight, "menus"));
         } catch (const std::exception& e) {
             GTEST_SKIP() << "no window for render tests: " << e.what();
         }

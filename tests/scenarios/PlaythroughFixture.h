@@ -21,6 +21,7 @@
 #include "platform/window/Window.h"
 #include "scenarios/BikeHarness.h"
 #include "support/SteeringThumbs.h"
+#include "support/TestWindow.h"
 
 namespace wc::test {
 
@@ -30,16 +31,8 @@ class PlaythroughRenderTest : public GarageTest {
 protected:
     void SetUp() override {
         GarageTest::SetUp();
-        WindowOptions o;
-        o.width = kWidth;
-        o.height = kHeight;
-        o.vsync = false;
-        o.audio = false;
-        // The test's touches are its own: another test's window taking the display's focus must not let go of them.
-        o.desktopInput = false;
-        o.title = "playthrough";
         try {
-            window = Window::Open(o);
+            window = Window::Open(TestWindowOptions(kWidth, kHeight, "playthrough"));
         } catch (const std::exception& e) {
             GTEST_SKIP() << "no window for render tests: " << e.what();
         }

@@ -29,6 +29,7 @@
 #include "platform/window/Screen.h"
 #include "platform/window/Window.h"
 #include "scenarios/RiderYard.h"
+#include "support/TestWindow.h"
 
 namespace wc::test {
 namespace {
@@ -37,11 +38,7 @@ class RiderLookTest : public RiderYard {
 protected:
     void Open(const YardLayout& layout) {
         Build(layout);
-        WindowOptions o;
-        o.width = 960;
-        o.height = 540;
-        o.vsync = false;
-        o.audio = false;
+        WindowOptions o = TestWindowOptions(960, 540, "rider look");
         o.hidden = true;
         try {
             window = Window::Open(o);

@@ -8,17 +8,14 @@
 #include "platform/window/Screen.h"
 #include "platform/window/Window.h"
 #include "scenarios/TrailerRide.h"
+#include "support/TestWindow.h"
 
 namespace wc::test {
 namespace {
 
 TEST(TrailerLook, TheCarTowingTheLoadedTrailer) {
     TrailerRide ride;
-    WindowOptions o;
-    o.width = 960;
-    o.height = 540;
-    o.vsync = false;
-    o.audio = false;
+    WindowOptions o = TestWindowOptions(960, 540, "trailer look");
     o.hidden = true;
     std::unique_ptr<Window> window;
     try {
@@ -71,11 +68,7 @@ TEST(TrailerLook, TheCarTowingTheLoadedTrailer) {
 // The test track's prop corner: the gate in its frame, the ball and the scrape strip.
 TEST(TrailerLook, TheGateTheBallAndTheScrapeStrip) {
     BikeRide ride(0);
-    WindowOptions o;
-    o.width = 960;
-    o.height = 540;
-    o.vsync = false;
-    o.audio = false;
+    WindowOptions o = TestWindowOptions(960, 540, "trailer look");
     o.hidden = true;
     std::unique_ptr<Window> window;
     try {

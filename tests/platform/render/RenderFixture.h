@@ -11,6 +11,7 @@
 #include "platform/window/Screen.h"
 #include "platform/window/Window.h"
 #include "support/SceneFixture.h"
+#include "support/TestWindow.h"
 
 namespace wc::test {
 
@@ -24,16 +25,8 @@ protected:
         Input::Reset();
         QualitySettings::Reset();
         RenderSettings::Reset();
-        WindowOptions o;
-        o.width = kWidth;
-        o.height = kHeight;
-        o.vsync = false;
-        o.audio = false;
-        // The test's touches are its own: another test's window taking the display's focus must not let go of them.
-        o.desktopInput = false;
-        o.title = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         try {
-            window_ = Window::Open(o);
+            window_ = Window::Open(TestWindowOptions(kWidth, kHeight, ::testing::UnitTest::GetInstance()->current_test_info()->name()));
         } catch (const std::exception& e) {
             GTEST_SKIP() << "no window for render tests: " << e.what();
         }
