@@ -166,6 +166,7 @@ void Trailer::AttachOnVeh() {
 void Trailer::ConnectToCar(RigidBody* carRB, Transform* attachPointCar) {
     if (!carRB || !attachPointCar) return;
     carConnected = attachPointCar->root().gameObject().GetComponent<VehicleController>();
+    if (VehicleController* car = carConnected.get()) car->towing = true;
     auto* body = GetComponent<RigidBody>();
     body->SetKinematic(true);
     auto* joint = gameObject().AddComponent<ConfigurableJoint>();
@@ -189,6 +190,7 @@ void Trailer::DittachOnVeh() {
     configurableJoint = nullptr;
     CarRB = nullptr;
     if (MobileController* hub = Hub()) Show(hub->buttonDittachTrailer, false);
+    if (VehicleController* car = carConnected.get()) car->towing = false;
     carConnected = nullptr;
     AttachPointCar = nullptr;
 }
@@ -220,6 +222,7 @@ void Trailer::OnTriggerExit(Collider& other) {
         Show(hub->buttonAttachTrailer, false);
         Show(hub->buttonDittachTrailer, false);
     }
+    if (VehicleController* car = carConnected.get()) car->towing = false;
     carConnected = nullptr;
     if (ConfigurableJoint* joint = configurableJoint.get()) gameObject().scene().Destroy(*joint);
     configurableJoint = nullptr;

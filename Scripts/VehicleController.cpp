@@ -48,6 +48,7 @@ void VehicleController::Reflect(Reflector& r) {
     r.Field("steerWheel", steerWheel);
     r.Field("engineIsOn", engineIsOn);
     r.Field("isReversing", isReversing);
+    r.Field("towing", towing);
     r.Field("accelerationInput", accelerationInput);
     r.Field("steeringInput", steeringInput);
     r.Field("handbrakeInput", handbrakeInput);

@@ -39,6 +39,7 @@ public:
     Ref<Transform> steerWheel;
     bool engineIsOn = false;   // written only by CarSound's start and stop sequences
     bool isReversing = false;
+    bool towing = false;       // written only by the trailer's hitch and unhitch
     float accelerationInput = 0;
     float steeringInput = 0;   // right positive
     float handbrakeInput = 0;

@@ -5,6 +5,7 @@
 #include "Scripts/MotoPhysic/MobileController.h"
 #include "Scripts/MotoPhysic/MotoController.h"
 #include "Scripts/TPS/ThirdPersonController.h"
+#include "Scripts/VehicleController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
@@ -42,6 +43,8 @@ constexpr float kDroneSpeed = 2;
 constexpr float kDroneRadius = 0.3f;
 constexpr float kDroneLeash = 14;
 constexpr float kDroneGiveUp = 55;
+// The view backs off over about a second when the trailer is hitched, and closes in as it goes.
+constexpr float kTowEaseRate = 2.5f;
 
 Quat Orbit(Vec2 touchRotation) {
     return Quat::Euler(kOrbitPitchGain * touchRotation.x, kOrbitYawGain * touchRotation.y, 0);
@@ -62,6 +65,7 @@ void BikeCamera::Reflect(Reflector& r) {
     r.Field("collisionLayers", collisionLayers);
     r.Field("collisionRadius", collisionRadius);
     r.Field("adjustDistance", adjustDistance);
+    r.Field("towDistance", towDistance);
     r.Field("droneMode", droneMode);
     r.Op("CameraSwitch", &BikeCamera::CameraSwitch);
     r.Op("HandleFreeCam", &BikeCamera::HandleFreeCam);
@@ -185,7 +189,7 @@ void BikeCamera::HandleTouchCamera() {
         }
     }
 
-    const Vec3 back{0, height, -(distance + adjustDistance)};
+    const Vec3 back{0, height, -BackDistance(dt)};
     Vec3 desired;
     if (cameraMode == 1) {
         desired = target->position() + SmoothTouchOrbit(dt) * back;
@@ -211,11 +215,21 @@ void BikeCamera::FollowCamera() {
                                       smoothness * 0.25f, dt);
     const Quat rotation = Quat::Euler(angle, yaw, 0);
     transform().SetRotation(rotation);
-    const Vec3 desired = target->position() + (rotation * Vec3::back()) * (distance + adjustDistance) +
+    const Vec3 desired = target->position() + (rotation * Vec3::back()) * BackDistance(dt) +
                          transform().up() * height;
     const Vec3 pivot = target->position() + Vec3::up() * height;
     transform().SetPosition(GetCameraPositionWithCollision(pivot, desired));
     transform().LookAt(pivot);
+}
+
+float BikeCamera::BackDistance(float dt) {
+    if (carLookedUpFor.get() != target.get()) {
+        carLookedUpFor = target;
+        car = target->GetComponent<VehicleController>();
+    }
+    const float goal = car && car->towing ? towDistance : 0;
+    towBack += (goal - towBack) * clamp01(kTowEaseRate * dt);
+    return distance + adjustDistance + towBack;
 }
 
 void BikeCamera::FistVision() {

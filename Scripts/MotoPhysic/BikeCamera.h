@@ -17,6 +17,7 @@ class Camera;
 struct Touch;
 class RigidBody;
 class UIRect;
+class VehicleController;
 
 class BikeCamera : public Behaviour {
     WC_COMPONENT(BikeCamera)
@@ -34,6 +35,9 @@ public:
     int collisionLayers = Physics::DefaultRaycastLayers;
     float collisionRadius = 0.3f;
     float adjustDistance = 0;
+    // How much further back the view sits behind a car towing the trailer, so the trailer and its load
+    // stay in front of the camera instead of around it.
+    float towDistance = 3;
     bool droneMode = false;
 
     static inline Ref<BikeCamera> instance;
@@ -66,6 +70,8 @@ private:
     // The finger holds a widget of the overlay (a button, the stick).
     bool OnControl(const Touch& touch) const;
     void CloseDroneView();
+    // Behind the target: the set distance, the car's, and the tow's as it eases in and out.
+    float BackDistance(float dt);
 
     Ref<Camera> currentCamera;
     Ref<RigidBody> bikeRigidbody;
@@ -80,6 +86,9 @@ private:
     float resetTime = 0;
     Quat targetRotation;
     Vec3 smoothedDirection{0, 0, 0};
+    Ref<Transform> carLookedUpFor;  // the target `car` was last looked up on
+    Ref<VehicleController> car;
+    float towBack = 0;
 };
 
 } // namespace wc

@@ -1,5 +1,6 @@
 // The car through the touch controls: getting in, the engine-off roll, starting, pulling, gears in the
-// read-out, reverse braking then driving backward, the handbrake and getting out onto "TriggerEnter".
+// read-out, reverse braking then driving backward, the handbrake, the view while towing and getting out
+// onto "TriggerEnter".
 #include <cmath>
 #include <string>
 
@@ -143,6 +144,21 @@ TEST_F(CarDriveTest, ReverseBrakesToRestThenDrivesBackwardAndTheHandbrakeHoldsTh
     EXPECT_FLOAT_EQ(car->rearRightWheel->brakeTorque(), 6000);
     Release(hub->handbrake.get());
     Release(hub->backward.get());
+}
+
+TEST_F(CarDriveTest, TowingTheViewBacksOffOverTheTrailerAndClosesInWhenItIsLeft) {
+    GetIn();
+    Seconds(3);
+    auto behind = [&] { return Vec3::Distance(camera->transform().position(), car->transform().position()); };
+    const float alone = behind();
+    car->towing = true;  // as the trailer's hitch marks it
+    Seconds(0.3);
+    EXPECT_LT(behind(), alone + camera->towDistance * 0.8f) << "the view eases back, it does not jump";
+    Seconds(3);
+    EXPECT_NEAR(behind(), alone + camera->towDistance, 0.3f);
+    car->towing = false;
+    Seconds(3);
+    EXPECT_NEAR(behind(), alone, 0.3f);
 }
 
 TEST_F(CarDriveTest, LeavingPutsHimOnTriggerEnterAndGivesWalkingBack) {
