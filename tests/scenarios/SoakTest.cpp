@@ -33,7 +33,12 @@
 namespace wc::test {
 namespace {
 
-constexpr int kFramesPerCase = 5 * 60 * 60;  // five minutes of game time a seed
+// Five minutes of game time a seed; WC_SOAK_MINUTES plays longer (the benchmark's long soak).
+int FramesPerCase() {
+    const char* minutes = std::getenv("WC_SOAK_MINUTES");
+    const int asked = minutes ? std::atoi(minutes) : 0;
+    return (asked > 0 ? std::min(asked, 600) : 5) * 60 * 60;
+}
 // The lowest street is at 0; the rescue trigger under the map catches whatever falls well before this.
 constexpr float kBelowTheWorld = -60;
 // The city's far corners lie within this of the origin; a body beyond it has been flung away.
@@ -275,7 +280,7 @@ protected:
     int stake = 0;
 };
 
-TEST_P(SoakTest, FiveMinutesOfRestlessPlayKeepTheWorldAndTheBalanceSound) {
+TEST_P(SoakTest, RestlessPlayKeepsTheWorldAndTheBalanceSound) {
     OpenGarage();
     std::set<std::string> scenesSeen;
     std::vector<long> residentInCity;
@@ -283,7 +288,8 @@ TEST_P(SoakTest, FiveMinutesOfRestlessPlayKeepTheWorldAndTheBalanceSound) {
     bool sampled = false;
     int sceneChanges = 0;
     std::string lastScene = scene().name();
-    while (frames < kFramesPerCase && !HasFatalFailure()) {
+    const int framesToPlay = FramesPerCase();
+    while (frames < framesToPlay && !HasFatalFailure()) {
         const int roll = Between(0, 99);
         if (roll < 10 && scene().name() == "Game") RideAWheelie();
         else if (roll < 15 && scene().name() == "Game") PlaceABet();
