@@ -269,21 +269,25 @@ bool BuildMesh(const std::vector<Vec3>& vertices, const std::vector<int>& indice
         const float u0 = Along(q0, q1, p), u1 = Along(q0, q1, q);
         covered[eb].push_back({std::min(u0, u1), std::max(u0, u1)});
     };
-    std::vector<std::uint64_t> pairs;
-    for (std::vector<int>& cell : edges.cells())
-        for (std::size_t i = 0; i < cell.size(); ++i)
-            for (std::size_t j = i + 1; j < cell.size(); ++j) {
-                const auto ea = static_cast<std::size_t>(std::min(cell[i], cell[j]));
-                const auto eb = static_cast<std::size_t>(std::max(cell[i], cell[j]));
-                if (owner[ea] != owner[eb] && edgeBounds[ea].Overlaps(edgeBounds[eb], 2 * kOnLine))
-                    pairs.push_back((static_cast<std::uint64_t>(ea) << 32) | eb);
+    // A pair of edges in several squares is looked at in one: the square where their bounds' overlap begins.
+    std::vector<std::vector<int>>& squares = edges.cells();
+    for (std::size_t n = 0; n < squares.size(); ++n) {
+        const int col = static_cast<int>(n) % edges.cols(), row = static_cast<int>(n) / edges.cols();
+        const std::vector<int>& square = squares[n];
+        for (std::size_t i = 0; i < square.size(); ++i)
+            for (std::size_t j = i + 1; j < square.size(); ++j) {
+                const auto ea = static_cast<std::size_t>(square[i]), eb = static_cast<std::size_t>(square[j]);
+                const Bounds &ba = edgeBounds[ea], &bb = edgeBounds[eb];
+                if (owner[ea] == owner[eb] || !ba.Overlaps(bb, 2 * kOnLine)) continue;
+                if (edges.Col(std::max(ba.minX, bb.minX) - kOnLine) != col || edges.Row(std::max(ba.minZ, bb.minZ) - kOnLine) != row)
+                    continue;
+                join(ea, eb);
             }
-    std::sort(pairs.begin(), pairs.end());
-    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
-    for (std::uint64_t pair : pairs) join(static_cast<std::size_t>(pair >> 32), static_cast<std::size_t>(pair & 0xFFFFFFFFu));
+    }
 
     // Walls: what of every edge no way across covers.
     std::vector<std::pair<Vec3, Vec3>> walls;
+    std::vector<Bounds> wallBounds;
     std::vector<bool> walled(edgeBounds.size(), false);
     for (std::size_t e = 0; e < edgeBounds.size(); ++e) {
         const Polygon& shape = shapes[static_cast<std::size_t>(owner[e])];
@@ -295,6 +299,9 @@ bool BuildMesh(const std::vector<Vec3>& vertices, const std::vector<int>& indice
         auto wall = [&](float from, float to) {
             if ((to - from) * length <= 1e-3f) return;
             walls.push_back({Vec3::LerpUnclamped(a, b, from), Vec3::LerpUnclamped(a, b, to)});
+            wallBounds.emplace_back();
+            wallBounds.back().Add(walls.back().first);
+            wallBounds.back().Add(walls.back().second);
             if ((to - from) * length >= kShortest) walled[e] = true;
         };
         for (const auto& [lo, hi] : covered[e]) {
@@ -307,9 +314,7 @@ bool BuildMesh(const std::vector<Vec3>& vertices, const std::vector<int>& indice
     wallGrid.Reset(all.minX, all.minZ, all.maxX, all.maxZ, kCellMetres);
     const float r = s.agentRadius;
     for (std::size_t w = 0; w < walls.size(); ++w) {
-        Bounds b;
-        b.Add(walls[w].first);
-        b.Add(walls[w].second);
+        const Bounds& b = wallBounds[w];
         wallGrid.Add(static_cast<int>(w), b.minX - r, b.minZ - r, b.maxX + r, b.maxZ + r);
     }
 
@@ -330,7 +335,7 @@ bool BuildMesh(const std::vector<Vec3>& vertices, const std::vector<int>& indice
         blocked.clear();
         wallGrid.Cover(b.minX, b.minZ, b.maxX, b.maxZ, [&](std::vector<int>& cell) {
             for (int w : cell) {
-                if (stamp[static_cast<std::size_t>(w)] == n) continue;
+                if (stamp[static_cast<std::size_t>(w)] == n || !wallBounds[static_cast<std::size_t>(w)].Overlaps(b, r)) continue;
                 stamp[static_cast<std::size_t>(w)] = n;
                 float lo, hi;
                 WithinReach(portal.p, portal.q, walls[static_cast<std::size_t>(w)].first, walls[static_cast<std::size_t>(w)].second, r, lo, hi);

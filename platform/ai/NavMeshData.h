@@ -42,6 +42,7 @@ public:
     int Col(float x) const { return std::clamp(static_cast<int>(std::floor((x - x0_) / cell_)), 0, cols_ - 1); }
     int Row(float z) const { return std::clamp(static_cast<int>(std::floor((z - z0_) / cell_)), 0, rows_ - 1); }
     float cell() const { return cell_; }
+    int cols() const { return cols_; }
     std::vector<std::vector<int>>& cells() { return cells_; }
 
 private:
