@@ -202,31 +202,23 @@ void KeepWhere(float f0, float f1, float& lo, float& hi) {
     else hi = cut;
 }
 
-} // namespace
-
-bool BuildMesh(const std::vector<Vec3>& vertices, const std::vector<int>& indices, const NavMeshSettings& s, MeshData& out,
-               std::string& error) {
-    out = MeshData{};
-    for (int i : indices)
-        if (i < 0 || static_cast<std::size_t>(i) >= vertices.size()) {
-            error = "índice de vértice fora da malha";
-            return false;
-        }
-    std::vector<Polygon> ground;
-    std::vector<Obstacle> obstacles;
-    Sort(vertices, indices, std::cos(s.agentMaxSlope * 3.14159265f / 180), ground, obstacles);
-    const std::vector<Polygon> shapes = CutOut(ground, obstacles, s);
-    if (shapes.empty()) {
-        error = "nenhum triângulo transitável";
-        return false;
-    }
-
-    // Edges by the squares they cross; each pair is looked at in the square where their bounds' overlap begins.
-    std::vector<std::size_t> firstEdge(shapes.size() + 1, 0);
-    for (std::size_t i = 0; i < shapes.size(); ++i) firstEdge[i + 1] = firstEdge[i] + shapes[i].size();
-    std::vector<int> owner(firstEdge.back());
-    std::vector<Bounds> edgeBounds(firstEdge.back());
+// Which polygons join which, and along what of each edge.
+struct Joints {
+    std::vector<std::size_t> firstEdge;  // polygon i's edges are firstEdge[i]..firstEdge[i + 1]
+    std::vector<int> owner;              // the polygon of each edge
+    std::vector<std::vector<std::pair<float, float>>> covered;  // what of each edge (0..1) a way across covers
+    std::vector<Portal> portals;
     Bounds all;
+};
+
+Joints Connect(const std::vector<Polygon>& shapes, const NavMeshSettings& s) {
+    // Edges by the squares they cross; each pair is looked at in the square where their bounds' overlap begins.
+    Joints j;
+    auto& [firstEdge, owner, covered, portals, all] = j;
+    firstEdge.assign(shapes.size() + 1, 0);
+    for (std::size_t i = 0; i < shapes.size(); ++i) firstEdge[i + 1] = firstEdge[i] + shapes[i].size();
+    owner.resize(firstEdge.back());
+    std::vector<Bounds> edgeBounds(firstEdge.back());
     for (std::size_t i = 0; i < shapes.size(); ++i)
         for (std::size_t k = 0; k < shapes[i].size(); ++k) {
             owner[firstEdge[i] + k] = static_cast<int>(i);
@@ -241,8 +233,7 @@ bool BuildMesh(const std::vector<Vec3>& vertices, const std::vector<int>& indice
         const Bounds& b = edgeBounds[e];
         edges.Add(static_cast<int>(e), b.minX - kOnLine, b.minZ - kOnLine, b.maxX + kOnLine, b.maxZ + kOnLine);
     }
-    std::vector<std::vector<std::pair<float, float>>> covered(edgeBounds.size());
-    std::vector<Portal> portals;
+    covered.resize(edgeBounds.size());
     auto join = [&](std::size_t ea, std::size_t eb) {
         const int a = owner[ea], b = owner[eb];
         const Polygon &pa = shapes[static_cast<std::size_t>(a)], &pb = shapes[static_cast<std::size_t>(b)];
@@ -284,12 +275,84 @@ bool BuildMesh(const std::vector<Vec3>& vertices, const std::vector<int>& indice
                 join(ea, eb);
             }
     }
+    return j;
+}
+
+// Where a wall ends part way along an edge and a way across begins, a route pulled tight to the way's
+// narrowed end would graze the wall: the polygon is cut across there, so the route keeps off the wall's
+// end on its way to the next way across, as it does round any corner.
+bool SplitAtWallEnds(std::vector<Polygon>& shapes, const Joints& j) {
+    bool split = false;
+    std::vector<Polygon> out;
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        std::vector<Polygon> pieces{shapes[i]};
+        for (std::size_t k = 0; k < shapes[i].size(); ++k) {
+            const Vec3 a = From(shapes[i], k), b = To(shapes[i], k);
+            const float length = FlatDistance(a, b);
+            std::vector<std::pair<float, float>> spans = j.covered[j.firstEdge[i] + k];
+            std::sort(spans.begin(), spans.end());
+            std::vector<float> ends;
+            float reach = 0;  // the covered stretch so far ends here
+            for (const auto& [lo, hi] : spans) {
+                if ((lo - reach) * length >= kShortest) {  // a wall from reach to lo
+                    if (reach > 0) ends.push_back(reach);
+                    ends.push_back(lo);
+                }
+                reach = std::max(reach, hi);
+            }
+            if ((1 - reach) * length >= kShortest && reach > 0) ends.push_back(reach);
+            for (float t : ends) {
+                if (t * length < kShortest || (1 - t) * length < kShortest) continue;
+                const Vec3 p = Vec3::LerpUnclamped(a, b, t);
+                const Vec3 in = p + Vec3{-(b.z - a.z), 0, b.x - a.x};  // left of a→b: into the polygon
+                std::vector<Polygon> next;
+                for (Polygon& piece : pieces) {
+                    Polygon left = KeepLeftOf(piece, p, in), right = KeepLeftOf(piece, in, p);
+                    if (left.empty() || right.empty() || Area(left) < 0.5f || Area(right) < 0.5f) {
+                        next.push_back(std::move(piece));
+                        continue;
+                    }
+                    next.push_back(std::move(left));
+                    next.push_back(std::move(right));
+                    split = true;
+                }
+                pieces = std::move(next);
+            }
+        }
+        for (Polygon& p : pieces) out.push_back(std::move(p));
+    }
+    if (split) shapes = std::move(out);
+    return split;
+}
+
+} // namespace
+
+bool BuildMesh(const std::vector<Vec3>& vertices, const std::vector<int>& indices, const NavMeshSettings& s, MeshData& out,
+               std::string& error) {
+    out = MeshData{};
+    for (int i : indices)
+        if (i < 0 || static_cast<std::size_t>(i) >= vertices.size()) {
+            error = "índice de vértice fora da malha";
+            return false;
+        }
+    std::vector<Polygon> ground;
+    std::vector<Obstacle> obstacles;
+    Sort(vertices, indices, std::cos(s.agentMaxSlope * 3.14159265f / 180), ground, obstacles);
+    std::vector<Polygon> shapes = CutOut(ground, obstacles, s);
+    if (shapes.empty()) {
+        error = "nenhum triângulo transitável";
+        return false;
+    }
+
+    Joints j = Connect(shapes, s);
+    if (SplitAtWallEnds(shapes, j)) j = Connect(shapes, s);
+    auto& [firstEdge, owner, covered, portals, all] = j;
 
     // Walls: what of every edge no way across covers.
     std::vector<std::pair<Vec3, Vec3>> walls;
     std::vector<Bounds> wallBounds;
-    std::vector<bool> walled(edgeBounds.size(), false);
-    for (std::size_t e = 0; e < edgeBounds.size(); ++e) {
+    std::vector<bool> walled(owner.size(), false);
+    for (std::size_t e = 0; e < owner.size(); ++e) {
         const Polygon& shape = shapes[static_cast<std::size_t>(owner[e])];
         const std::size_t k = e - firstEdge[static_cast<std::size_t>(owner[e])];
         const Vec3 a = From(shape, k), b = To(shape, k);

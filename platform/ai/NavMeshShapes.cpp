@@ -68,6 +68,14 @@ Polygon KeepLeftOf(const Polygon& p, Vec3 a, Vec3 b, float inset) {
     const float length = FlatDistance(a, b);
     if (length <= 0) return p;
     auto side = [&](Vec3 v) { return Turn(a, b, v) / length - inset; };
+    bool allIn = true, allOut = true;  // most cuts miss a polygon altogether
+    for (const Vec3& v : p) {
+        const float sv = side(v);
+        allIn = allIn && sv >= 0;
+        allOut = allOut && sv < 0;
+    }
+    if (allIn) return p;
+    if (allOut) return {};
     Polygon out;
     out.reserve(p.size() + 1);
     for (std::size_t i = 0; i < p.size(); ++i) {
