@@ -33,7 +33,7 @@ struct NavMesh::Impl {
         int best = -1;
         float bestDistance = snap;
         const unsigned stamp = ++visit;
-        data.near.Cover(p.x - snap, p.z - snap, p.x + snap, p.z + snap, [&](const std::vector<int>& cell) {
+        data.near.Cover(nav::Bounds{p.x - snap, p.z - snap, p.x + snap, p.z + snap}, [&](std::span<const int> cell) {
             for (int i : cell) {
                 const auto ci = static_cast<std::size_t>(i);
                 if (seen[ci] == stamp) continue;

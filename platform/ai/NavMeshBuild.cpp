@@ -115,14 +115,13 @@ std::vector<Polygon> CutOut(const std::vector<Polygon>& ground, const std::vecto
         for (const Vec3& p : g) all.Add(p);
     }
     Grid grid;
-    grid.Reset(all.minX, all.minZ, all.maxX, all.maxZ, kCellMetres);
-    for (std::size_t g = 0; g < ground.size(); ++g) grid.Add(static_cast<int>(g), bounds[g].minX, bounds[g].minZ, bounds[g].maxX, bounds[g].maxZ);
+    grid.Build(all, kCellMetres, ground.size(), [&](std::size_t g) { return bounds[g]; });
     std::vector<std::vector<Polygon>> holes(ground.size());
     std::vector<std::size_t> stamp(ground.size(), SIZE_MAX);
     std::size_t visit = 0;
     auto near = [&](const Bounds& b, auto&& f) {
         ++visit;
-        grid.Cover(b.minX, b.minZ, b.maxX, b.maxZ, [&](std::vector<int>& cell) {
+        grid.Cover(b, [&](std::span<const int> cell) {
             for (int g : cell) {
                 const auto gi = static_cast<std::size_t>(g);
                 if (stamp[gi] == visit || !bounds[gi].Overlaps(b, -0.01f)) continue;
@@ -228,10 +227,11 @@ Joints Connect(const std::vector<Polygon>& shapes, const NavMeshSettings& s) {
             all.Add(shapes[i][k]);
         }
     Grid edges;
-    edges.Reset(all.minX, all.minZ, all.maxX, all.maxZ, kCellMetres);
+    edges.Build(all, kCellMetres, edgeBounds.size(), [&](std::size_t e) { return edgeBounds[e].Grown(kOnLine); });
+    std::vector<int> firstCol(edgeBounds.size()), firstRow(edgeBounds.size());
     for (std::size_t e = 0; e < edgeBounds.size(); ++e) {
-        const Bounds& b = edgeBounds[e];
-        edges.Add(static_cast<int>(e), b.minX - kOnLine, b.minZ - kOnLine, b.maxX + kOnLine, b.maxZ + kOnLine);
+        firstCol[e] = edges.Col(edgeBounds[e].minX - kOnLine);
+        firstRow[e] = edges.Row(edgeBounds[e].minZ - kOnLine);
     }
     covered.resize(edgeBounds.size());
     auto join = [&](std::size_t ea, std::size_t eb) {
@@ -261,17 +261,14 @@ Joints Connect(const std::vector<Polygon>& shapes, const NavMeshSettings& s) {
         covered[eb].push_back({std::min(u0, u1), std::max(u0, u1)});
     };
     // A pair of edges in several squares is looked at in one: the square where their bounds' overlap begins.
-    std::vector<std::vector<int>>& squares = edges.cells();
-    for (std::size_t n = 0; n < squares.size(); ++n) {
+    for (std::size_t n = 0; n < edges.squares(); ++n) {
         const int col = static_cast<int>(n) % edges.cols(), row = static_cast<int>(n) / edges.cols();
-        const std::vector<int>& square = squares[n];
+        const std::span<const int> square = edges.Square(n);
         for (std::size_t i = 0; i < square.size(); ++i)
             for (std::size_t j = i + 1; j < square.size(); ++j) {
                 const auto ea = static_cast<std::size_t>(square[i]), eb = static_cast<std::size_t>(square[j]);
-                const Bounds &ba = edgeBounds[ea], &bb = edgeBounds[eb];
-                if (owner[ea] == owner[eb] || !ba.Overlaps(bb, 2 * kOnLine)) continue;
-                if (edges.Col(std::max(ba.minX, bb.minX) - kOnLine) != col || edges.Row(std::max(ba.minZ, bb.minZ) - kOnLine) != row)
-                    continue;
+                if (std::max(firstCol[ea], firstCol[eb]) != col || std::max(firstRow[ea], firstRow[eb]) != row) continue;
+                if (owner[ea] == owner[eb] || !edgeBounds[ea].Overlaps(edgeBounds[eb], 2 * kOnLine)) continue;
                 join(ea, eb);
             }
     }
@@ -373,13 +370,9 @@ bool BuildMesh(const std::vector<Vec3>& vertices, const std::vector<int>& indice
         }
         wall(t, 1);
     }
-    Grid wallGrid;
-    wallGrid.Reset(all.minX, all.minZ, all.maxX, all.maxZ, kCellMetres);
     const float r = s.agentRadius;
-    for (std::size_t w = 0; w < walls.size(); ++w) {
-        const Bounds& b = wallBounds[w];
-        wallGrid.Add(static_cast<int>(w), b.minX - r, b.minZ - r, b.maxX + r, b.maxZ + r);
-    }
+    Grid wallGrid;
+    wallGrid.Build(all, kCellMetres, walls.size(), [&](std::size_t w) { return wallBounds[w].Grown(r); });
 
     // Each way across keeps only its longest stretch a car's half-width from every wall.
     out.cells.resize(shapes.size());
@@ -396,7 +389,7 @@ bool BuildMesh(const std::vector<Vec3>& vertices, const std::vector<int>& indice
         b.Add(portal.p);
         b.Add(portal.q);
         blocked.clear();
-        wallGrid.Cover(b.minX, b.minZ, b.maxX, b.maxZ, [&](std::vector<int>& cell) {
+        wallGrid.Cover(b, [&](std::span<const int> cell) {
             for (int w : cell) {
                 if (stamp[static_cast<std::size_t>(w)] == n || !wallBounds[static_cast<std::size_t>(w)].Overlaps(b, r)) continue;
                 stamp[static_cast<std::size_t>(w)] = n;
@@ -441,11 +434,7 @@ bool BuildMesh(const std::vector<Vec3>& vertices, const std::vector<int>& indice
         error = "nenhum chão largo que chegue para um carro";
         return false;
     }
-    out.near.Reset(reach.minX, reach.minZ, reach.maxX, reach.maxZ, kCellMetres);
-    for (std::size_t i = 0; i < out.cells.size(); ++i) {
-        const Bounds& b = out.cells[i].innerBounds;
-        if (!out.cells[i].inner.empty()) out.near.Add(static_cast<int>(i), b.minX, b.minZ, b.maxX, b.maxZ);
-    }
+    out.near.Build(reach, kCellMetres, out.cells.size(), [&](std::size_t i) { return out.cells[i].innerBounds; });
     return true;
 }
 
