@@ -1,6 +1,5 @@
 #include "platform/physics/bullet/ShapeFactory.h"
 
-#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
@@ -16,6 +15,7 @@
 
 #include "platform/physics/CollisionMesh.h"
 #include "platform/physics/bullet/BulletMath.h"
+#include "platform/physics/bullet/MeshSeams.h"
 
 namespace wc::bullet {
 namespace {
@@ -62,7 +62,7 @@ std::shared_ptr<MeshTree> TreeOf(const CollisionMesh& mesh, std::string& error) 
     tree->array->addIndexedMesh(part, PHY_INTEGER);
     tree->bvh = std::make_unique<btBvhTriangleMeshShape>(tree->array.get(), true);
     // Edge information smooths contacts across shared triangle edges, so wheels do not bump on seams.
-    btGenerateInternalEdgeInfo(tree->bvh.get(), &tree->edges);
+    BuildMeshSeams(*tree->bvh, tree->edges);
     mesh.collisionTree = tree;
     return tree;
 }

@@ -1,0 +1,203 @@
+#include "platform/physics/bullet/MeshSeams.h"
+
+#include <BulletCollision/BroadphaseCollision/btQuantizedBvh.h>
+#include <BulletCollision/CollisionShapes/btOptimizedBvh.h>
+#include <BulletCollision/CollisionShapes/btStridingMeshInterface.h>
+#include <LinearMath/btQuaternion.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace wc::bullet {
+namespace {
+
+// Corners are filed by a cell of about a millimetre, centred on the millimetre grid so that the round
+// figures the city is built from sit in the middle of their cells. Corners closer than the shared-corner
+// distance (a tenth of a millimetre) are in the same cell or, near a cell's border, in the neighbour.
+constexpr double kCellsPerMetre = 1024;
+constexpr double kNearBorder = 0.25;  // of a cell: well over the shared-corner distance
+
+std::uint64_t CellKey(std::int64_t x, std::int64_t y, std::int64_t z) {
+    // Two cells sharing a key only widens the list of triangles to test: the test itself is exact.
+    return static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(y) * 0xC2B2AE3D27D4EB4Full ^
+           static_cast<std::uint64_t>(z) * 0x165667B19E3779F9ull;
+}
+
+// The cells a corner may share with corners near it: its own, and the neighbours across borders it is near.
+int NearCells(const btVector3& p, std::uint64_t keys[8]) {
+    std::int64_t lo[3], hi[3];
+    for (int a = 0; a < 3; ++a) {
+        const double scaled = static_cast<double>(p[a]) * kCellsPerMetre + 0.5;
+        const double cell = std::floor(scaled);
+        const double within = scaled - cell;
+        lo[a] = static_cast<std::int64_t>(cell) - (within < kNearBorder ? 1 : 0);
+        hi[a] = static_cast<std::int64_t>(cell) + (within > 1 - kNearBorder ? 1 : 0);
+    }
+    int n = 0;
+    for (std::int64_t x = lo[0]; x <= hi[0]; ++x)
+        for (std::int64_t y = lo[1]; y <= hi[1]; ++y)
+            for (std::int64_t z = lo[2]; z <= hi[2]; ++z) keys[n++] = CellKey(x, y, z);
+    return n;
+}
+
+std::uint64_t HomeCell(const btVector3& p) {
+    std::int64_t c[3];
+    for (int a = 0; a < 3; ++a) c[a] = static_cast<std::int64_t>(std::floor(static_cast<double>(p[a]) * kCellsPerMetre + 0.5));
+    return CellKey(c[0], c[1], c[2]);
+}
+
+btScalar AngleAbout(const btVector3& edge, const btVector3& normalA, const btVector3& normalB) {
+    return btAtan2(normalB.dot(edge), normalB.dot(normalA));
+}
+
+btVector3 Normal(const btVector3& a, const btVector3& b, const btVector3& c) {
+    btVector3 n = (b - a).cross(c - a);
+    n.normalize();
+    return n;
+}
+
+// What triangle A learns from its neighbour B: nothing unless they share exactly one edge; then the
+// angle across that edge, whether it is convex, and whether B's normal had to be flipped. The arithmetic
+// is Bullet's own, step for step, so the figures come out the same to the last bit.
+void LearnFromNeighbour(const btVector3* a, const btVector3* b, int hashA, btTriangleInfoMap& seams) {
+    const btScalar threshold = seams.m_equalVertexThreshold;
+    if (((b[1] - b[0]).cross(b[2] - b[0])).length2() < threshold) return;
+    if (((a[1] - a[0]).cross(a[2] - a[0])).length2() < threshold) return;
+    int shared = 0;
+    int sharedA[3] = {-1, -1, -1}, sharedB[3] = {-1, -1, -1};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if ((a[i] - b[j]).length2() < threshold) {
+                sharedA[shared] = i;
+                sharedB[shared] = j;
+                if (++shared >= 3) return;  // the same triangle twice
+            }
+    if (shared != 2) return;
+    // The edge runs V2 to V0, never V0 to V2, so the angle's sign matches the edge's name.
+    if (sharedA[0] == 0 && sharedA[1] == 2) {
+        sharedA[0] = 2;
+        sharedA[1] = 0;
+        std::swap(sharedB[0], sharedB[1]);
+    }
+    btTriangleInfo* info = seams.find(hashA);
+    if (!info) {
+        seams.insert(hashA, btTriangleInfo());
+        info = seams.find(hashA);
+    }
+    const int sumA = sharedA[0] + sharedA[1];
+    const int otherA = 3 - sumA;
+    const int otherB = 3 - (sharedB[0] + sharedB[1]);
+    btVector3 edge(a[sharedA[1]] - a[sharedA[0]]);
+    const btVector3 normalA = Normal(a[0], a[1], a[2]);
+    const btVector3 normalB = Normal(b[sharedB[1]], b[sharedB[0]], b[otherB]);
+    edge.normalize();
+    btVector3 edgeCrossA = edge.cross(normalA).normalize();
+    if (edgeCrossA.dot(a[otherA] - a[sharedA[0]]) < 0) edgeCrossA *= -1;
+    btVector3 edgeCrossB = edge.cross(normalB).normalize();
+    if (edgeCrossB.dot(b[otherB] - b[sharedB[0]]) < 0) edgeCrossB *= -1;
+
+    btVector3 calculatedEdge = edgeCrossA.cross(edgeCrossB);
+    btScalar correctedAngle(0);
+    bool convex = false;
+    if (!(calculatedEdge.length2() < seams.m_planarEpsilon)) {  // flat: no angle
+        calculatedEdge.normalize();
+        btVector3 calculatedNormalA = calculatedEdge.cross(edgeCrossA);
+        calculatedNormalA.normalize();
+        const btScalar angle = AngleAbout(calculatedNormalA, edgeCrossA, edgeCrossB);
+        const btScalar folded = SIMD_PI - angle;
+        convex = normalA.dot(edgeCrossB) < 0.;
+        correctedAngle = convex ? folded : -folded;
+    }
+    // Which of the three edges; Bullet turns about V0 - V1, V2 - V0 or V1 - V2.
+    btVector3 axis = a[0] - a[1];
+    btScalar* angleOut = &info->m_edgeV0V1Angle;
+    int convexFlag = TRI_INFO_V0V1_CONVEX, swapFlag = TRI_INFO_V0V1_SWAP_NORMALB;
+    if (sumA == 2) {
+        axis = a[2] - a[0];
+        angleOut = &info->m_edgeV2V0Angle;
+        convexFlag = TRI_INFO_V2V0_CONVEX, swapFlag = TRI_INFO_V2V0_SWAP_NORMALB;
+    } else if (sumA == 3) {
+        axis = a[1] - a[2];
+        angleOut = &info->m_edgeV1V2Angle;
+        convexFlag = TRI_INFO_V1V2_CONVEX, swapFlag = TRI_INFO_V1V2_SWAP_NORMALB;
+    }
+    const btVector3 computedNormalB = quatRotate(btQuaternion(axis, -correctedAngle), normalA);
+    if (computedNormalB.dot(normalB) < 0) info->m_flags |= swapFlag;
+    *angleOut = -correctedAngle;
+    if (convex) info->m_flags |= convexFlag;
+}
+
+int HashOf(int part, int triangle) { return (part << (31 - MAX_NUM_PARTS_IN_BITS)) | triangle; }
+
+} // namespace
+
+void BuildMeshSeams(btBvhTriangleMeshShape& shape, btTriangleInfoMap& seams) {
+    if (shape.getTriangleInfoMap()) return;
+    shape.setTriangleInfoMap(&seams);
+    btStridingMeshInterface& mesh = *shape.getMeshInterface();
+    const btVector3 scaling = mesh.getScaling();
+    constexpr int part = 0;  // the shape factory gives every mesh one part of float corners and int indices
+    const unsigned char* vertexBase = nullptr;
+    const unsigned char* indexBase = nullptr;
+    int vertexCount = 0, vertexStride = 0, indexStride = 0, triangleCount = 0;
+    PHY_ScalarType vertexType = PHY_FLOAT, indexType = PHY_INTEGER;
+    mesh.getLockedReadOnlyVertexIndexBase(&vertexBase, vertexCount, vertexType, vertexStride, &indexBase, indexStride,
+                                          triangleCount, indexType, part);
+    std::vector<btVector3> corners(static_cast<std::size_t>(triangleCount) * 3);
+    for (int t = 0; t < triangleCount; ++t) {
+        const auto* index = reinterpret_cast<const unsigned int*>(indexBase + static_cast<std::size_t>(t) * indexStride);
+        for (int j = 0; j < 3; ++j) {
+            const auto* p = reinterpret_cast<const float*>(vertexBase + static_cast<std::size_t>(index[j]) * vertexStride);
+            corners[static_cast<std::size_t>(t) * 3 + j] =
+                btVector3(p[0] * scaling.getX(), p[1] * scaling.getY(), p[2] * scaling.getZ());
+        }
+    }
+    mesh.unLockReadOnlyVertexBase(part);
+
+    // Bullet meets a triangle's neighbours in the order of the tree's leaves; where two neighbours share
+    // the same edge the later one's angle stands, so they are taken in that order here too.
+    std::vector<int> leafOrder(static_cast<std::size_t>(triangleCount), 0);
+    const QuantizedNodeArray& nodes = shape.getOptimizedBvh()->getQuantizedNodeArray();
+    const int nodeCount = nodes.size() == 0 ? 0 : nodes[0].isLeafNode() ? 1 : nodes[0].getEscapeIndex();
+    for (int i = 0, leaf = 0; i < nodeCount; ++i)
+        if (nodes[i].isLeafNode()) leafOrder[static_cast<std::size_t>(nodes[i].getTriangleIndex())] = leaf++;
+
+    // Each corner is filed under its cell; chains of corners a cell, by corner number.
+    std::unordered_map<std::uint64_t, int> firstInCell;
+    firstInCell.reserve(corners.size());
+    std::vector<int> nextInCell(corners.size(), -1);
+    for (int c = 0; c < static_cast<int>(corners.size()); ++c) {
+        auto [it, fresh] = firstInCell.try_emplace(HomeCell(corners[static_cast<std::size_t>(c)]), c);
+        if (!fresh) {
+            nextInCell[static_cast<std::size_t>(c)] = it->second;
+            it->second = c;
+        }
+    }
+
+    std::vector<int> neighbours;
+    for (int t = 0; t < triangleCount; ++t) {
+        neighbours.clear();
+        for (int j = 0; j < 3; ++j) {
+            std::uint64_t keys[8];
+            const int n = NearCells(corners[static_cast<std::size_t>(t) * 3 + j], keys);
+            for (int k = 0; k < n; ++k) {
+                const auto it = firstInCell.find(keys[k]);
+                if (it == firstInCell.end()) continue;
+                for (int c = it->second; c >= 0; c = nextInCell[static_cast<std::size_t>(c)])
+                    if (c / 3 != t) neighbours.push_back(c / 3);
+            }
+        }
+        std::sort(neighbours.begin(), neighbours.end(), [&](int x, int y) {
+            return leafOrder[static_cast<std::size_t>(x)] < leafOrder[static_cast<std::size_t>(y)];
+        });
+        neighbours.erase(std::unique(neighbours.begin(), neighbours.end()), neighbours.end());
+        for (int other : neighbours)
+            LearnFromNeighbour(&corners[static_cast<std::size_t>(t) * 3], &corners[static_cast<std::size_t>(other) * 3],
+                               HashOf(part, t), seams);
+    }
+}
+
+} // namespace wc::bullet

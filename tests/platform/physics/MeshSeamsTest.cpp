@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
+
+#include <bit>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "content/City.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/bullet/MeshSeams.h"
+
+namespace wc {
+namespace {
+
+// A triangle mesh as the shape factory lays it out for Bullet: one part, float corners, int indices.
+struct Shape {
+    std::vector<btVector3> corners;
+    std::vector<int> indices;
+    btTriangleIndexVertexArray array;
+    std::unique_ptr<btBvhTriangleMeshShape> bvh;
+    btTriangleInfoMap seams;
+
+    Shape(const std::vector<Vec3>& vertices, const std::vector<int>& triangles) : indices(triangles) {
+        for (Vec3 v : vertices) corners.emplace_back(v.x, v.y, v.z);
+        btIndexedMesh part;
+        part.m_numTriangles = static_cast<int>(indices.size() / 3);
+        part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(indices.data());
+        part.m_triangleIndexStride = 3 * sizeof(int);
+        part.m_numVertices = static_cast<int>(corners.size());
+        part.m_vertexBase = reinterpret_cast<const unsigned char*>(corners.data());
+        part.m_vertexStride = sizeof(btVector3);
+        array.addIndexedMesh(part, PHY_INTEGER);
+        bvh = std::make_unique<btBvhTriangleMeshShape>(&array, true);
+    }
+};
+
+// Our seams against Bullet's own for the same triangles: the same entries in the same order, bit for bit.
+void ExpectSameSeams(const std::vector<Vec3>& vertices, const std::vector<int>& indices, const std::string& what) {
+    Shape bullets(vertices, indices), ours(vertices, indices);
+    btGenerateInternalEdgeInfo(bullets.bvh.get(), &bullets.seams);
+    bullet::BuildMeshSeams(*ours.bvh, ours.seams);
+    EXPECT_EQ(ours.bvh->getTriangleInfoMap(), &ours.seams);
+    ASSERT_EQ(ours.seams.size(), bullets.seams.size()) << what;
+    int differing = 0;
+    for (int i = 0; i < bullets.seams.size(); ++i) {
+        const btTriangleInfo& want = *bullets.seams.getAtIndex(i);
+        const btTriangleInfo& got = *ours.seams.getAtIndex(i);
+        const bool same = ours.seams.getKeyAtIndex(i).getUid1() == bullets.seams.getKeyAtIndex(i).getUid1() &&
+                          got.m_flags == want.m_flags &&
+                          std::bit_cast<std::uint32_t>(got.m_edgeV0V1Angle) == std::bit_cast<std::uint32_t>(want.m_edgeV0V1Angle) &&
+                          std::bit_cast<std::uint32_t>(got.m_edgeV1V2Angle) == std::bit_cast<std::uint32_t>(want.m_edgeV1V2Angle) &&
+                          std::bit_cast<std::uint32_t>(got.m_edgeV2V0Angle) == std::bit_cast<std::uint32_t>(want.m_edgeV2V0Angle);
+        if (!same && ++differing <= 3)
+            ADD_FAILURE() << what << ": entry " << i << " (triangle " << bullets.seams.getKeyAtIndex(i).getUid1()
+                          << ") flags " << got.m_flags << " vs " << want.m_flags << ", angles " << got.m_edgeV0V1Angle << " "
+                          << got.m_edgeV1V2Angle << " " << got.m_edgeV2V0Angle << " vs " << want.m_edgeV0V1Angle << " "
+                          << want.m_edgeV1V2Angle << " " << want.m_edgeV2V0Angle;
+    }
+    EXPECT_EQ(differing, 0) << what;
+}
+
+TEST(MeshSeamsTest, EveryCollisionMeshOfTheCityGetsBulletsOwnSeams) {
+    Scene scene("City");
+    BuildCity(scene);
+    int meshes = 0, triangles = 0;
+    for (MeshCollider* collider : scene.FindObjectsOfType<MeshCollider>()) {
+        const CollisionMesh& mesh = *collider->sharedMesh();
+        ExpectSameSeams(mesh.vertices, mesh.indices, mesh.name);
+        ++meshes;
+        triangles += static_cast<int>(mesh.indices.size() / 3);
+    }
+    EXPECT_GT(meshes, 10);
+    EXPECT_GT(triangles, 10000);
+}
+
+TEST(MeshSeamsTest, TheAwkwardCasesComeOutAsBulletsToo) {
+    const float nudge = 4e-5f;  // corners this close count as one
+    // A floor of two triangles with a wall up from their shared edge's line and a fin down from it: three
+    // neighbours on one edge, where the last one met decides the angle.
+    std::vector<Vec3> v = {{0, 0, 0}, {2, 0, 0}, {2, 0, 2}, {0, 0, 2}, {0, 1, 0}, {2 + nudge, 1, 2}, {1, -1, 1}};
+    std::vector<int> i = {0, 1, 2, 0, 2, 3, 0, 2, 4, 2, 0, 5, 0, 6, 2};
+    // A corner a hair off its neighbour's, a sliver with no area, and the same triangle twice.
+    v.insert(v.end(), {{5, 0, 0}, {6, 0, 0}, {6, 0, 1}, {5 + nudge, 0, -nudge}, {6, 0, 1}, {5, 0, 1}, {7, 0, 0}, {8, 0, 0}, {9, 0, 0}});
+    i.insert(i.end(), {7, 8, 9, 10, 9, 11, 7, 8, 9, 8, 12, 9, 12, 13, 14});
+    // A fold along every side of a small pyramid, and a tight fold beyond the convex/concave threshold.
+    v.insert(v.end(), {{20, 0, 20}, {21, 0, 20}, {21, 0, 21}, {20, 0, 21}, {20.5f, 0.7f, 20.5f}, {20.5f, -0.001f, 19.0f}});
+    for (int k : {15, 16, 19, 16, 17, 19, 17, 18, 19, 18, 15, 19, 16, 15, 20}) i.push_back(k);
+    ExpectSameSeams(v, i, "awkward");
+}
+
+} // namespace
+} // namespace wc
