@@ -8,16 +8,25 @@ namespace wc {
 namespace {
 constexpr int kMaxSize = 8192;
 
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+// A channel to 0..255, rounding half away from zero. Rounding in double is exact for every float here
+// (the sum needs 25 bits), gives what std::lround gives, NaN included, and costs no library call: a
+// painted atlas sets a million pixels.
+std::uint8_t Byte(float v) {
+    const float scaled = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+    return scaled >= 0 ? static_cast<std::uint8_t>(static_cast<int>(static_cast<double>(scaled) + 0.5)) : 0;
+}
 } // namespace
 
 Texture::Texture(std::string n, int width, int height, Rgba fill) : name(std::move(n)), width_(width), height_(height) {
     if (width < 1 || height < 1 || width > kMaxSize || height > kMaxSize)
         throw std::invalid_argument("texture \"" + name + "\": size " + std::to_string(width) + "x" +
                                     std::to_string(height) + " is outside 1.." + std::to_string(kMaxSize));
-    pixels_.resize(static_cast<std::size_t>(width) * height * 4);
     const std::uint8_t c[4] = {Byte(fill.r), Byte(fill.g), Byte(fill.b), Byte(fill.a)};
-    for (std::size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = c[i % 4];
+    pixels_.resize(static_cast<std::size_t>(width) * height * 4);
+    std::copy_n(c, 4, pixels_.begin());
+    // The filled part doubles until it covers the picture.
+    for (std::size_t done = 4; done < pixels_.size(); done *= 2)
+        std::copy_n(pixels_.begin(), std::min(done, pixels_.size() - done), pixels_.begin() + static_cast<std::ptrdiff_t>(done));
 }
 
 Rgba Texture::GetPixel(int x, int y) const {

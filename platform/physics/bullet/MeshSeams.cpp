@@ -14,11 +14,11 @@
 namespace wc::bullet {
 namespace {
 
-// Corners are filed by a cell of about a millimetre, centred on the millimetre grid so that the round
-// figures the city is built from sit in the middle of their cells. Corners closer than the shared-corner
-// distance (a tenth of a millimetre) are in the same cell or, near a cell's border, in the neighbour.
-constexpr double kCellsPerMetre = 1024;
-constexpr double kNearBorder = 0.25;  // of a cell: well over the shared-corner distance
+// Corners are filed by a cell of about 4 mm, centred on that grid so that the round figures the city is
+// built from sit in the middle of their cells. Corners closer than the shared-corner distance (a tenth of
+// a millimetre) are in the same cell or, for a corner near its cell's border, in the neighbour across it.
+constexpr double kCellsPerMetre = 256;
+constexpr double kNearBorder = 0.05;  // of a cell: 0.2 mm, twice the shared-corner distance
 
 std::uint64_t CellKey(std::int64_t x, std::int64_t y, std::int64_t z) {
     // Two cells sharing a key only widens the list of triangles to test: the test itself is exact.
@@ -59,13 +59,16 @@ btVector3 Normal(const btVector3& a, const btVector3& b, const btVector3& c) {
     return n;
 }
 
-// What triangle A learns from its neighbour B: nothing unless they share exactly one edge; then the
-// angle across that edge, whether it is convex, and whether B's normal had to be flipped. The arithmetic
-// is Bullet's own, step for step, so the figures come out the same to the last bit.
+// A sliver with (almost) no area has no seams and is nobody's neighbour.
+bool Sliver(const btVector3* t, const btTriangleInfoMap& seams) {
+    return ((t[1] - t[0]).cross(t[2] - t[0])).length2() < seams.m_equalVertexThreshold;
+}
+
+// What triangle A learns from its neighbour B (neither a sliver): nothing unless they share exactly one
+// edge; then the angle across that edge, whether it is convex, and whether B's normal had to be flipped.
+// The arithmetic is Bullet's own, step for step, so the figures come out the same to the last bit.
 void LearnFromNeighbour(const btVector3* a, const btVector3* b, int hashA, btTriangleInfoMap& seams) {
     const btScalar threshold = seams.m_equalVertexThreshold;
-    if (((b[1] - b[0]).cross(b[2] - b[0])).length2() < threshold) return;
-    if (((a[1] - a[0]).cross(a[2] - a[0])).length2() < threshold) return;
     int shared = 0;
     int sharedA[3] = {-1, -1, -1}, sharedB[3] = {-1, -1, -1};
     for (int i = 0; i < 3; ++i)
@@ -177,8 +180,12 @@ void BuildMeshSeams(btBvhTriangleMeshShape& shape, btTriangleInfoMap& seams) {
         }
     }
 
+    std::vector<char> sliver(static_cast<std::size_t>(triangleCount));
+    for (int t = 0; t < triangleCount; ++t) sliver[static_cast<std::size_t>(t)] = Sliver(&corners[static_cast<std::size_t>(t) * 3], seams);
+
     std::vector<int> neighbours;
     for (int t = 0; t < triangleCount; ++t) {
+        if (sliver[static_cast<std::size_t>(t)]) continue;
         neighbours.clear();
         for (int j = 0; j < 3; ++j) {
             std::uint64_t keys[8];
@@ -193,10 +200,15 @@ void BuildMeshSeams(btBvhTriangleMeshShape& shape, btTriangleInfoMap& seams) {
         std::sort(neighbours.begin(), neighbours.end(), [&](int x, int y) {
             return leafOrder[static_cast<std::size_t>(x)] < leafOrder[static_cast<std::size_t>(y)];
         });
-        neighbours.erase(std::unique(neighbours.begin(), neighbours.end()), neighbours.end());
-        for (int other : neighbours)
-            LearnFromNeighbour(&corners[static_cast<std::size_t>(t) * 3], &corners[static_cast<std::size_t>(other) * 3],
-                               HashOf(part, t), seams);
+        // A neighbour is listed once for each pair of near corners: listed once, it cannot share an edge.
+        for (std::size_t k = 0; k < neighbours.size();) {
+            std::size_t end = k + 1;
+            while (end < neighbours.size() && neighbours[end] == neighbours[k]) ++end;
+            if (end - k >= 2 && !sliver[static_cast<std::size_t>(neighbours[k])])
+                LearnFromNeighbour(&corners[static_cast<std::size_t>(t) * 3],
+                                   &corners[static_cast<std::size_t>(neighbours[k]) * 3], HashOf(part, t), seams);
+            k = end;
+        }
     }
 }
 

@@ -88,10 +88,16 @@ TEST(MeshSeamsTest, TheAwkwardCasesComeOutAsBulletsToo) {
     std::vector<int> i = {0, 1, 2, 0, 2, 3, 0, 2, 4, 2, 0, 5, 0, 6, 2};
     // A corner a hair off its neighbour's, a sliver with no area, and the same triangle twice.
     v.insert(v.end(), {{5, 0, 0}, {6, 0, 0}, {6, 0, 1}, {5 + nudge, 0, -nudge}, {6, 0, 1}, {5, 0, 1}, {7, 0, 0}, {8, 0, 0}, {9, 0, 0}});
-    i.insert(i.end(), {7, 8, 9, 10, 9, 11, 7, 8, 9, 8, 12, 9, 12, 13, 14});
-    // A fold along every side of a small pyramid, and a tight fold beyond the convex/concave threshold.
-    v.insert(v.end(), {{20, 0, 20}, {21, 0, 20}, {21, 0, 21}, {20, 0, 21}, {20.5f, 0.7f, 20.5f}, {20.5f, -0.001f, 19.0f}});
-    for (int k : {15, 16, 19, 16, 17, 19, 17, 18, 19, 18, 15, 19, 16, 15, 20}) i.push_back(k);
+    i.insert(i.end(), {7, 8, 9, 10, 9, 11, 7, 8, 9, 8, 12, 9, 13, 14, 15});
+    // A fold along every side of a small pyramid, a fold all but flat, and a corner just too far to share.
+    v.insert(v.end(), {{20, 0, 20}, {21, 0, 20}, {21, 0, 21}, {20, 0, 21}, {20.5f, 0.7f, 20.5f}, {20.5f, -0.001f, 19.0f},
+                       {21, 0, 20.00015f}, {22, 0, 21}});
+    for (int k : {16, 17, 20, 17, 18, 20, 18, 19, 20, 19, 16, 20, 17, 16, 21, 22, 18, 23}) i.push_back(k);
+    // Two triangles whose shared edge is a hair apart, on either side of 1/512 m, a round figure where
+    // corner tables are likely to draw a line.
+    const float line = 1.0f / 512, hair = 2e-5f;
+    v.insert(v.end(), {{line - hair, 0, 10}, {line - hair, 0, 11}, {line + 1, 0, 10}, {line + hair, 0, 10}, {line + hair, 0, 11}, {line - 1, 0, 10.5f}});
+    for (int k : {24, 25, 26, 27, 28, 29}) i.push_back(k);
     ExpectSameSeams(v, i, "awkward");
 }
 
