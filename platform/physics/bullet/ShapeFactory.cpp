@@ -15,6 +15,7 @@
 
 #include "platform/physics/CollisionMesh.h"
 #include "platform/physics/bullet/BulletMath.h"
+#include "platform/physics/bullet/MeshBounds.h"
 #include "platform/physics/bullet/MeshSeams.h"
 
 namespace wc::bullet {
@@ -60,6 +61,7 @@ std::shared_ptr<MeshTree> TreeOf(const CollisionMesh& mesh, std::string& error) 
     part.m_vertexStride = sizeof(btVector3);
     tree->array = std::make_unique<btTriangleIndexVertexArray>();
     tree->array->addIndexedMesh(part, PHY_INTEGER);
+    PremakeMeshBounds(*tree->array);
     tree->bvh = std::make_unique<btBvhTriangleMeshShape>(tree->array.get(), true);
     // Edge information smooths contacts across shared triangle edges, so wheels do not bump on seams.
     BuildMeshSeams(*tree->bvh, tree->edges);

@@ -2,10 +2,12 @@
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
+#include <BulletCollision/CollisionShapes/btOptimizedBvh.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 
 #include <bit>
+#include <cstring>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/bullet/MeshBounds.h"
 #include "platform/physics/bullet/MeshSeams.h"
 
 namespace wc {
@@ -27,7 +30,7 @@ struct Shape {
     std::unique_ptr<btBvhTriangleMeshShape> bvh;
     btTriangleInfoMap seams;
 
-    Shape(const std::vector<Vec3>& vertices, const std::vector<int>& triangles) : indices(triangles) {
+    Shape(const std::vector<Vec3>& vertices, const std::vector<int>& triangles, bool premadeBounds = false) : indices(triangles) {
         for (Vec3 v : vertices) corners.emplace_back(v.x, v.y, v.z);
         btIndexedMesh part;
         part.m_numTriangles = static_cast<int>(indices.size() / 3);
@@ -37,6 +40,7 @@ struct Shape {
         part.m_vertexBase = reinterpret_cast<const unsigned char*>(corners.data());
         part.m_vertexStride = sizeof(btVector3);
         array.addIndexedMesh(part, PHY_INTEGER);
+        if (premadeBounds) bullet::PremakeMeshBounds(array);
         bvh = std::make_unique<btBvhTriangleMeshShape>(&array, true);
     }
 };
@@ -66,12 +70,31 @@ void ExpectSameSeams(const std::vector<Vec3>& vertices, const std::vector<int>& 
     EXPECT_EQ(differing, 0) << what;
 }
 
-TEST(MeshSeamsTest, EveryCollisionMeshOfTheCityGetsBulletsOwnSeams) {
+bool SameBits(const btVector3& a, const btVector3& b) { return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0; }
+
+// A tree built on bounds handed over against one whose shape found them itself: the same box and the
+// same nodes, byte for byte.
+void ExpectSameTree(const std::vector<Vec3>& vertices, const std::vector<int>& indices, const std::string& what) {
+    Shape found(vertices, indices), premade(vertices, indices, true);
+    EXPECT_TRUE(SameBits(premade.bvh->getLocalAabbMin(), found.bvh->getLocalAabbMin())) << what;
+    EXPECT_TRUE(SameBits(premade.bvh->getLocalAabbMax(), found.bvh->getLocalAabbMax())) << what;
+    btOptimizedBvh& a = *premade.bvh->getOptimizedBvh();
+    btOptimizedBvh& b = *found.bvh->getOptimizedBvh();
+    const unsigned short lowest[3] = {0, 0, 0}, highest[3] = {65535, 65535, 65535};
+    EXPECT_TRUE(SameBits(a.unQuantize(lowest), b.unQuantize(lowest)) && SameBits(a.unQuantize(highest), b.unQuantize(highest)))
+        << what << ": the trees quantise differently";
+    const QuantizedNodeArray &na = a.getQuantizedNodeArray(), &nb = b.getQuantizedNodeArray();
+    ASSERT_EQ(na.size(), nb.size()) << what;
+    EXPECT_EQ(std::memcmp(&na[0], &nb[0], sizeof(btQuantizedBvhNode) * static_cast<std::size_t>(na.size())), 0) << what;
+}
+
+TEST(MeshTreeTest, EveryCollisionMeshOfTheCityGetsBulletsOwnBoundsAndSeams) {
     Scene scene("City");
     BuildCity(scene);
     int meshes = 0, triangles = 0;
     for (MeshCollider* collider : scene.FindObjectsOfType<MeshCollider>()) {
         const CollisionMesh& mesh = *collider->sharedMesh();
+        ExpectSameTree(mesh.vertices, mesh.indices, mesh.name);
         ExpectSameSeams(mesh.vertices, mesh.indices, mesh.name);
         ++meshes;
         triangles += static_cast<int>(mesh.indices.size() / 3);
@@ -80,7 +103,7 @@ TEST(MeshSeamsTest, EveryCollisionMeshOfTheCityGetsBulletsOwnSeams) {
     EXPECT_GT(triangles, 10000);
 }
 
-TEST(MeshSeamsTest, TheAwkwardCasesComeOutAsBulletsToo) {
+TEST(MeshTreeTest, TheAwkwardCasesComeOutAsBulletsToo) {
     const float nudge = 4e-5f;  // corners this close count as one
     // A floor of two triangles with a wall up from their shared edge's line and a fin down from it: three
     // neighbours on one edge, where the last one met decides the angle.
@@ -98,6 +121,7 @@ TEST(MeshSeamsTest, TheAwkwardCasesComeOutAsBulletsToo) {
     const float line = 1.0f / 512, hair = 2e-5f;
     v.insert(v.end(), {{line - hair, 0, 10}, {line - hair, 0, 11}, {line + 1, 0, 10}, {line + hair, 0, 10}, {line + hair, 0, 11}, {line - 1, 0, 10.5f}});
     for (int k : {24, 25, 26, 27, 28, 29}) i.push_back(k);
+    ExpectSameTree(v, i, "awkward");
     ExpectSameSeams(v, i, "awkward");
 }
 
