@@ -16,6 +16,7 @@
 #include "platform/physics/CollisionMesh.h"
 #include "platform/physics/bullet/BulletMath.h"
 #include "platform/physics/bullet/MeshBounds.h"
+#include "platform/physics/bullet/MeshBvh.h"
 #include "platform/physics/bullet/MeshSeams.h"
 
 namespace wc::bullet {
@@ -32,6 +33,7 @@ struct MeshTree {
     std::vector<btVector3> vertices;
     std::vector<int> indices;
     std::unique_ptr<btTriangleIndexVertexArray> array;
+    std::unique_ptr<btOptimizedBvh> tree;  // the shape's, which does not own it
     std::unique_ptr<btBvhTriangleMeshShape> bvh;
     btTriangleInfoMap edges;
 };
@@ -62,7 +64,8 @@ std::shared_ptr<MeshTree> TreeOf(const CollisionMesh& mesh, std::string& error) 
     tree->array = std::make_unique<btTriangleIndexVertexArray>();
     tree->array->addIndexedMesh(part, PHY_INTEGER);
     PremakeMeshBounds(*tree->array);
-    tree->bvh = std::make_unique<btBvhTriangleMeshShape>(tree->array.get(), true);
+    tree->bvh = std::make_unique<btBvhTriangleMeshShape>(tree->array.get(), true, false);
+    tree->tree = BuildMeshBvh(*tree->bvh);
     // Edge information smooths contacts across shared triangle edges, so wheels do not bump on seams.
     BuildMeshSeams(*tree->bvh, tree->edges);
     mesh.collisionTree = tree;

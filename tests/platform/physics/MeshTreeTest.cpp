@@ -17,20 +17,25 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/bullet/MeshBounds.h"
+#include "platform/physics/bullet/MeshBvh.h"
 #include "platform/physics/bullet/MeshSeams.h"
 
 namespace wc {
 namespace {
+
+// How a shape's tree is built: all by Bullet, by Bullet on bounds handed over, or by us on those bounds.
+enum class Build { Bullet, BulletOnBounds, Ours };
 
 // A triangle mesh as the shape factory lays it out for Bullet: one part, float corners, int indices.
 struct Shape {
     std::vector<btVector3> corners;
     std::vector<int> indices;
     btTriangleIndexVertexArray array;
+    std::unique_ptr<btOptimizedBvh> ourTree;
     std::unique_ptr<btBvhTriangleMeshShape> bvh;
     btTriangleInfoMap seams;
 
-    Shape(const std::vector<Vec3>& vertices, const std::vector<int>& triangles, bool premadeBounds = false) : indices(triangles) {
+    Shape(const std::vector<Vec3>& vertices, const std::vector<int>& triangles, Build build = Build::Bullet) : indices(triangles) {
         for (Vec3 v : vertices) corners.emplace_back(v.x, v.y, v.z);
         btIndexedMesh part;
         part.m_numTriangles = static_cast<int>(indices.size() / 3);
@@ -40,8 +45,9 @@ struct Shape {
         part.m_vertexBase = reinterpret_cast<const unsigned char*>(corners.data());
         part.m_vertexStride = sizeof(btVector3);
         array.addIndexedMesh(part, PHY_INTEGER);
-        if (premadeBounds) bullet::PremakeMeshBounds(array);
-        bvh = std::make_unique<btBvhTriangleMeshShape>(&array, true);
+        if (build != Build::Bullet) bullet::PremakeMeshBounds(array);
+        bvh = std::make_unique<btBvhTriangleMeshShape>(&array, true, build != Build::Ours);
+        if (build == Build::Ours) ourTree = bullet::BuildMeshBvh(*bvh);
     }
 };
 
@@ -72,29 +78,53 @@ void ExpectSameSeams(const std::vector<Vec3>& vertices, const std::vector<int>& 
 
 bool SameBits(const btVector3& a, const btVector3& b) { return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0; }
 
-// A tree built on bounds handed over against one whose shape found them itself: the same box and the
-// same nodes, byte for byte.
-void ExpectSameTree(const std::vector<Vec3>& vertices, const std::vector<int>& indices, const std::string& what) {
-    Shape found(vertices, indices), premade(vertices, indices, true);
-    EXPECT_TRUE(SameBits(premade.bvh->getLocalAabbMin(), found.bvh->getLocalAabbMin())) << what;
-    EXPECT_TRUE(SameBits(premade.bvh->getLocalAabbMax(), found.bvh->getLocalAabbMax())) << what;
-    btOptimizedBvh& a = *premade.bvh->getOptimizedBvh();
-    btOptimizedBvh& b = *found.bvh->getOptimizedBvh();
+// Every leaf a box meets, in the order the tree's walk meets them.
+struct Met : btNodeOverlapCallback {
+    std::vector<int> leaves;
+    void processNode(int part, int triangle) override { leaves.push_back(part * 1000000 + triangle); }
+};
+
+// A tree against Bullet's own for the same triangles: the same box, the same nodes and subtree headers
+// byte for byte, and the same leaves met in the same order.
+void ExpectSameTree(const Shape& ours, const Shape& bullets, const std::string& what) {
+    EXPECT_TRUE(SameBits(ours.bvh->getLocalAabbMin(), bullets.bvh->getLocalAabbMin())) << what;
+    EXPECT_TRUE(SameBits(ours.bvh->getLocalAabbMax(), bullets.bvh->getLocalAabbMax())) << what;
+    btOptimizedBvh& a = *ours.bvh->getOptimizedBvh();
+    btOptimizedBvh& b = *bullets.bvh->getOptimizedBvh();
     const unsigned short lowest[3] = {0, 0, 0}, highest[3] = {65535, 65535, 65535};
     EXPECT_TRUE(SameBits(a.unQuantize(lowest), b.unQuantize(lowest)) && SameBits(a.unQuantize(highest), b.unQuantize(highest)))
         << what << ": the trees quantise differently";
     const QuantizedNodeArray &na = a.getQuantizedNodeArray(), &nb = b.getQuantizedNodeArray();
     ASSERT_EQ(na.size(), nb.size()) << what;
     EXPECT_EQ(std::memcmp(&na[0], &nb[0], sizeof(btQuantizedBvhNode) * static_cast<std::size_t>(na.size())), 0) << what;
+    const BvhSubtreeInfoArray &ha = a.getSubtreeInfoArray(), &hb = b.getSubtreeInfoArray();
+    ASSERT_EQ(ha.size(), hb.size()) << what;
+    EXPECT_EQ(std::memcmp(&ha[0], &hb[0], sizeof(btBvhSubtreeInfo) * static_cast<std::size_t>(ha.size())), 0) << what;
+    Met metA, metB;
+    const btVector3 everywhere(1e6f, 1e6f, 1e6f), corner = bullets.bvh->getLocalAabbMin() + btVector3(0.3f, 0.3f, 0.3f);
+    a.reportAabbOverlappingNodex(&metA, -everywhere, everywhere);
+    b.reportAabbOverlappingNodex(&metB, -everywhere, everywhere);
+    EXPECT_EQ(metA.leaves, metB.leaves) << what;
+    metA.leaves.clear();
+    metB.leaves.clear();
+    a.reportAabbOverlappingNodex(&metA, corner, corner + btVector3(4, 4, 4));
+    b.reportAabbOverlappingNodex(&metB, corner, corner + btVector3(4, 4, 4));
+    EXPECT_EQ(metA.leaves, metB.leaves) << what;
 }
 
-TEST(MeshTreeTest, EveryCollisionMeshOfTheCityGetsBulletsOwnBoundsAndSeams) {
+void ExpectSameTrees(const std::vector<Vec3>& vertices, const std::vector<int>& indices, const std::string& what) {
+    const Shape bullets(vertices, indices, Build::Bullet);
+    ExpectSameTree(Shape(vertices, indices, Build::BulletOnBounds), bullets, what + " (bounds handed over)");
+    ExpectSameTree(Shape(vertices, indices, Build::Ours), bullets, what + " (our tree)");
+}
+
+TEST(MeshTreeTest, EveryCollisionMeshOfTheCityGetsBulletsOwnBoundsTreeAndSeams) {
     Scene scene("City");
     BuildCity(scene);
     int meshes = 0, triangles = 0;
     for (MeshCollider* collider : scene.FindObjectsOfType<MeshCollider>()) {
         const CollisionMesh& mesh = *collider->sharedMesh();
-        ExpectSameTree(mesh.vertices, mesh.indices, mesh.name);
+        ExpectSameTrees(mesh.vertices, mesh.indices, mesh.name);
         ExpectSameSeams(mesh.vertices, mesh.indices, mesh.name);
         ++meshes;
         triangles += static_cast<int>(mesh.indices.size() / 3);
@@ -121,7 +151,7 @@ TEST(MeshTreeTest, TheAwkwardCasesComeOutAsBulletsToo) {
     const float line = 1.0f / 512, hair = 2e-5f;
     v.insert(v.end(), {{line - hair, 0, 10}, {line - hair, 0, 11}, {line + 1, 0, 10}, {line + hair, 0, 10}, {line + hair, 0, 11}, {line - 1, 0, 10.5f}});
     for (int k : {24, 25, 26, 27, 28, 29}) i.push_back(k);
-    ExpectSameTree(v, i, "awkward");
+    ExpectSameTrees(v, i, "awkward");
     ExpectSameSeams(v, i, "awkward");
 }
 
