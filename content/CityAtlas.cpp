@@ -138,12 +138,4 @@ CityAtlas::CityAtlas(const std::vector<Rgba>& facades, const std::vector<Rgba>& 
     material_->mainTexture = std::move(atlas);
 }
 
-Vec2 CityAtlas::Uv(int tile, Vec2 local) const {
-    // Half a texel in from the tile's edge, so filtering stays inside it.
-    constexpr float inset = 1.5f / kTile;
-    const float lu = inset + std::clamp(local.x, 0.0f, 1.0f) * (1 - 2 * inset);
-    const float lv = inset + std::clamp(local.y, 0.0f, 1.0f) * (1 - 2 * inset);
-    return Vec2{((tile % kTilesPerSide) + lu) / kTilesPerSide, ((tile / kTilesPerSide) + lv) / kTilesPerSide};
-}
-
 } // namespace wc

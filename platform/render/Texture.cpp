@@ -7,14 +7,6 @@
 namespace wc {
 namespace {
 constexpr int kMaxSize = 8192;
-
-// A channel to 0..255, rounding half away from zero. Rounding in double is exact for every float here
-// (the sum needs 25 bits), gives what std::lround gives, NaN included, and costs no library call: a
-// painted atlas sets a million pixels.
-std::uint8_t Byte(float v) {
-    const float scaled = std::clamp(v, 0.0f, 1.0f) * 255.0f;
-    return scaled >= 0 ? static_cast<std::uint8_t>(static_cast<int>(static_cast<double>(scaled) + 0.5)) : 0;
-}
 } // namespace
 
 Texture::Texture(std::string n, int width, int height, Rgba fill) : name(std::move(n)), width_(width), height_(height) {
@@ -34,15 +26,6 @@ Rgba Texture::GetPixel(int x, int y) const {
     y = std::clamp(y, 0, height_ - 1);
     const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
     return Rgba::FromBytes(p[0], p[1], p[2], p[3]);
-}
-
-void Texture::SetPixel(int x, int y, Rgba c) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
-    p[0] = Byte(c.r);
-    p[1] = Byte(c.g);
-    p[2] = Byte(c.b);
-    p[3] = Byte(c.a);
 }
 
 int Texture::mipCount() const {

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace wc::bullet {
@@ -26,28 +26,23 @@ std::uint64_t CellKey(std::int64_t x, std::int64_t y, std::int64_t z) {
            static_cast<std::uint64_t>(z) * 0x165667B19E3779F9ull;
 }
 
-// The cells a corner may share with corners near it: its own, and the neighbours across borders it is near.
-int NearCells(const btVector3& p, std::uint64_t keys[8]) {
-    std::int64_t lo[3], hi[3];
-    for (int a = 0; a < 3; ++a) {
-        const double scaled = static_cast<double>(p[a]) * kCellsPerMetre + 0.5;
-        const double cell = std::floor(scaled);
-        const double within = scaled - cell;
-        lo[a] = static_cast<std::int64_t>(cell) - (within < kNearBorder ? 1 : 0);
-        hi[a] = static_cast<std::int64_t>(cell) + (within > 1 - kNearBorder ? 1 : 0);
-    }
-    int n = 0;
-    for (std::int64_t x = lo[0]; x <= hi[0]; ++x)
-        for (std::int64_t y = lo[1]; y <= hi[1]; ++y)
-            for (std::int64_t z = lo[2]; z <= hi[2]; ++z) keys[n++] = CellKey(x, y, z);
-    return n;
-}
+// A corner's cell, and the neighbouring cells across the borders it lies near.
+struct CornerCell {
+    std::int64_t cell[3];
+    std::int8_t lo[3], hi[3];  // 0 or -1, 0 or +1: how far to reach on each axis
 
-std::uint64_t HomeCell(const btVector3& p) {
-    std::int64_t c[3];
-    for (int a = 0; a < 3; ++a) c[a] = static_cast<std::int64_t>(std::floor(static_cast<double>(p[a]) * kCellsPerMetre + 0.5));
-    return CellKey(c[0], c[1], c[2]);
-}
+    explicit CornerCell(const btVector3& p) {
+        for (int a = 0; a < 3; ++a) {
+            const double scaled = static_cast<double>(p[a]) * kCellsPerMetre + 0.5;
+            const double below = std::floor(scaled);
+            cell[a] = static_cast<std::int64_t>(below);
+            lo[a] = scaled - below < kNearBorder ? -1 : 0;
+            hi[a] = scaled - below > 1 - kNearBorder ? 1 : 0;
+        }
+    }
+    std::uint64_t Home() const { return CellKey(cell[0], cell[1], cell[2]); }
+    bool NearABorder() const { return (lo[0] | lo[1] | lo[2] | hi[0] | hi[1] | hi[2]) != 0; }
+};
 
 btScalar AngleAbout(const btVector3& edge, const btVector3& normalA, const btVector3& normalB) {
     return btAtan2(normalB.dot(edge), normalB.dot(normalA));
@@ -127,7 +122,10 @@ void LearnFromNeighbour(const btVector3* a, const btVector3* b, int hashA, btTri
         angleOut = &info->m_edgeV1V2Angle;
         convexFlag = TRI_INFO_V1V2_CONVEX, swapFlag = TRI_INFO_V1V2_SWAP_NORMALB;
     }
-    const btVector3 computedNormalB = quatRotate(btQuaternion(axis, -correctedAngle), normalA);
+    // Turned by no angle about an edge of some length, A's normal comes back as it was, bit for bit but
+    // for the sign of a zero, which no comparison below sees: a flat seam needs no turning.
+    const bool unturned = correctedAngle == 0 && axis.length() > 0;
+    const btVector3 computedNormalB = unturned ? normalA : quatRotate(btQuaternion(axis, -correctedAngle), normalA);
     if (computedNormalB.dot(normalB) < 0) info->m_flags |= swapFlag;
     *angleOut = -correctedAngle;
     if (convex) info->m_flags |= convexFlag;
@@ -168,45 +166,70 @@ void BuildMeshSeams(btBvhTriangleMeshShape& shape, btTriangleInfoMap& seams) {
     for (int i = 0, leaf = 0; i < nodeCount; ++i)
         if (nodes[i].isLeafNode()) leafOrder[static_cast<std::size_t>(nodes[i].getTriangleIndex())] = leaf++;
 
-    // Each corner is filed under its cell; chains of corners a cell, by corner number.
-    std::unordered_map<std::uint64_t, int> firstInCell;
-    firstInCell.reserve(corners.size());
-    std::vector<int> nextInCell(corners.size(), -1);
-    for (int c = 0; c < static_cast<int>(corners.size()); ++c) {
-        auto [it, fresh] = firstInCell.try_emplace(HomeCell(corners[static_cast<std::size_t>(c)]), c);
-        if (!fresh) {
-            nextInCell[static_cast<std::size_t>(c)] = it->second;
-            it->second = c;
-        }
+    // The corners sorted by their cell's key: the corners of one cell stand together.
+    const std::size_t cornerCount = corners.size();
+    std::vector<CornerCell> cells;
+    cells.reserve(cornerCount);
+    std::vector<std::pair<std::uint64_t, int>> filed(cornerCount);
+    for (std::size_t c = 0; c < cornerCount; ++c) {
+        cells.emplace_back(corners[c]);
+        filed[c] = {cells.back().Home(), static_cast<int>(c)};
     }
+    std::sort(filed.begin(), filed.end());
+    // Where each corner's cell starts and ends among the filed corners.
+    std::vector<int> cellBegin(cornerCount), cellEnd(cornerCount);
+    for (std::size_t k = 0; k < cornerCount;) {
+        std::size_t end = k + 1;
+        while (end < cornerCount && filed[end].first == filed[k].first) ++end;
+        for (std::size_t i = k; i < end; ++i) {
+            cellBegin[static_cast<std::size_t>(filed[i].second)] = static_cast<int>(k);
+            cellEnd[static_cast<std::size_t>(filed[i].second)] = static_cast<int>(end);
+        }
+        k = end;
+    }
+    std::vector<int> triangleAtLeaf(static_cast<std::size_t>(triangleCount));
+    for (int t = 0; t < triangleCount; ++t) triangleAtLeaf[static_cast<std::size_t>(leafOrder[static_cast<std::size_t>(t)])] = t;
 
     std::vector<char> sliver(static_cast<std::size_t>(triangleCount));
     for (int t = 0; t < triangleCount; ++t) sliver[static_cast<std::size_t>(t)] = Sliver(&corners[static_cast<std::size_t>(t) * 3], seams);
 
+    // Each triangle's neighbours by leaf: every triangle with a corner in a cell one of its corners may share.
     std::vector<int> neighbours;
+    auto addCell = [&](int begin, int end, int self) {
+        for (int k = begin; k < end; ++k) {
+            const int other = filed[static_cast<std::size_t>(k)].second / 3;
+            if (other != self) neighbours.push_back(leafOrder[static_cast<std::size_t>(other)]);
+        }
+    };
     for (int t = 0; t < triangleCount; ++t) {
         if (sliver[static_cast<std::size_t>(t)]) continue;
         neighbours.clear();
         for (int j = 0; j < 3; ++j) {
-            std::uint64_t keys[8];
-            const int n = NearCells(corners[static_cast<std::size_t>(t) * 3 + j], keys);
-            for (int k = 0; k < n; ++k) {
-                const auto it = firstInCell.find(keys[k]);
-                if (it == firstInCell.end()) continue;
-                for (int c = it->second; c >= 0; c = nextInCell[static_cast<std::size_t>(c)])
-                    if (c / 3 != t) neighbours.push_back(c / 3);
-            }
+            const std::size_t c = static_cast<std::size_t>(t) * 3 + j;
+            addCell(cellBegin[c], cellEnd[c], t);
+            const CornerCell& near = cells[c];
+            if (!near.NearABorder()) continue;
+            for (int dx = near.lo[0]; dx <= near.hi[0]; ++dx)
+                for (int dy = near.lo[1]; dy <= near.hi[1]; ++dy)
+                    for (int dz = near.lo[2]; dz <= near.hi[2]; ++dz) {
+                        if (dx == 0 && dy == 0 && dz == 0) continue;
+                        const std::uint64_t key = CellKey(near.cell[0] + dx, near.cell[1] + dy, near.cell[2] + dz);
+                        const auto first = std::lower_bound(filed.begin(), filed.end(), std::pair<std::uint64_t, int>{key, -1});
+                        if (first == filed.end() || first->first != key) continue;
+                        const auto at = static_cast<std::size_t>(first->second);
+                        // The home cell's key again (two cells sharing a key) is not listed twice.
+                        if (cellBegin[at] != cellBegin[c]) addCell(cellBegin[at], cellEnd[at], t);
+                    }
         }
-        std::sort(neighbours.begin(), neighbours.end(), [&](int x, int y) {
-            return leafOrder[static_cast<std::size_t>(x)] < leafOrder[static_cast<std::size_t>(y)];
-        });
+        std::sort(neighbours.begin(), neighbours.end());
         // A neighbour is listed once for each pair of near corners: listed once, it cannot share an edge.
         for (std::size_t k = 0; k < neighbours.size();) {
             std::size_t end = k + 1;
             while (end < neighbours.size() && neighbours[end] == neighbours[k]) ++end;
-            if (end - k >= 2 && !sliver[static_cast<std::size_t>(neighbours[k])])
-                LearnFromNeighbour(&corners[static_cast<std::size_t>(t) * 3],
-                                   &corners[static_cast<std::size_t>(neighbours[k]) * 3], HashOf(part, t), seams);
+            const int other = triangleAtLeaf[static_cast<std::size_t>(neighbours[k])];
+            if (end - k >= 2 && !sliver[static_cast<std::size_t>(other)])
+                LearnFromNeighbour(&corners[static_cast<std::size_t>(t) * 3], &corners[static_cast<std::size_t>(other) * 3],
+                                   HashOf(part, t), seams);
             k = end;
         }
     }
