@@ -65,7 +65,7 @@ ScreenRect UIRect::canvasRect() {
 void UIRect::LayOutFromParent() {
     Resolve();
     if (ownCanvas_) placed_ = canvasBounds();
-    else LayOut(parentRect_ ? parentRect_->placed_ : canvasBounds());
+    else Place(parentRect_ ? parentRect_->placed_ : canvasBounds());
 }
 
 UIRect::LayoutInputs UIRect::Inputs(const ScreenRect& parent) const {
@@ -78,6 +78,10 @@ UIRect::LayoutInputs UIRect::Inputs(const ScreenRect& parent) const {
 
 ScreenRect UIRect::LayOut(const ScreenRect& parent) {
     Resolve();
+    return Place(parent);
+}
+
+ScreenRect UIRect::Place(const ScreenRect& parent) {
     if (hasWritten_) {
         const LayoutInputs now = Inputs(parent);
         if (std::memcmp(&now, &laidOutFrom_, sizeof now) == 0) return placed_;

@@ -54,6 +54,8 @@ private:
     // Looks up the canvases and the parent's rectangle again after the hierarchy changed.
     void Resolve() const;
     ScreenRect canvasBounds() const;
+    // LayOut once the hierarchy is resolved.
+    ScreenRect Place(const ScreenRect& parent);
     // Takes a position written to the transform since the last layout, then writes the anchored one back.
     void SyncWithTransform(const ScreenRect& parent);
     // Everything a layout reads. Laid out again from the same inputs, a rectangle lands where it is and
