@@ -7,6 +7,9 @@
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btConcaveShape.h>
 #include <BulletCollision/CollisionShapes/btConvexShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <LinearMath/btAabbUtil2.h>
 #include <LinearMath/btAlignedAllocator.h>
 
 #include <new>
@@ -27,13 +30,13 @@ bool IsTrigger(const btCollisionObject* o) {
     return c && c->trigger;
 }
 
+// How deep the point a trigger's touch leaves in its manifold lies (m). A trigger pushes nothing, and
+// only a point at or below zero distance counts as touching.
+constexpr btScalar kTouchDepth = 0.01f;
+
 // Whether the convex lies wholly on one side of the triangle's plane, clear of it: Bullet's own early
 // out, without its contact distance, since only a touch counts for a trigger.
-bool ClearOfPlane(const btCollisionObjectWrapper& convex, const btTransform& meshPose, const btVector3* t, btScalar margin) {
-    const btVector3 v0 = meshPose * t[0];
-    btVector3 normal = (meshPose * t[1] - v0).cross(meshPose * t[2] - v0);
-    if (normal.length2() < SIMD_EPSILON) return false;
-    normal.normalize();
+bool ClearOfPlane(const btCollisionObjectWrapper& convex, const btVector3& v0, const btVector3& normal, btScalar margin) {
     const auto* shape = static_cast<const btConvexShape*>(convex.getCollisionShape());
     const btTransform& pose = convex.getWorldTransform();
     for (btScalar side : {btScalar(1), btScalar(-1)}) {
@@ -44,7 +47,22 @@ bool ClearOfPlane(const btCollisionObjectWrapper& convex, const btTransform& mes
     return false;
 }
 
-bool Touches(const btPersistentManifold& manifold) {
+enum class Touch { No, Yes, Unsure };
+
+// Whether the convex and the triangle, each with its margin, meet: Bullet's contact test asks the same of
+// their distance (at or below zero), but goes on to measure how deep they meet, which a trigger never needs.
+Touch Touches(const btCollisionObjectWrapper& convex, const btTransform& meshPose, btVector3* t, btScalar margin) {
+    btTriangleShape triangle(t[0], t[1], t[2]);
+    triangle.setMargin(margin);
+    const auto* shape = static_cast<const btConvexShape*>(convex.getCollisionShape());
+    btGjkEpaSolver2::sResults result;
+    const btVector3 guess = convex.getWorldTransform().getOrigin() - meshPose * t[0];
+    if (btGjkEpaSolver2::Distance(shape, convex.getWorldTransform(), &triangle, meshPose, guess, result))
+        return result.distance <= shape->getMargin() + margin ? Touch::Yes : Touch::No;
+    return result.status == btGjkEpaSolver2::sResults::Penetrating ? Touch::Yes : Touch::Unsure;
+}
+
+bool HasTouch(const btPersistentManifold& manifold) {
     for (int i = 0; i < manifold.getNumContacts(); ++i)
         if (manifold.getContactPoint(i).getDistance() <= 0) return true;
     return false;
@@ -70,15 +88,7 @@ public:
         const btVector3& hi = triangles_.getAabbMax();
         if (shape != keptFrom_ || !Inside(lo, hi)) Keep(*shape, lo, hi);
         if (IsTrigger(convex->getCollisionObject())) {
-            // A trigger only needs to know whether it touches the mesh: its manifold starts empty, the
-            // triangles it is clear of are passed over and the first one it touches ends the search.
-            btPersistentManifold& manifold = *triangles_.m_manifoldPtr;
-            manifold.clearManifold();
-            for (Kept& t : kept_) {
-                if (ClearOfPlane(*convex, mesh->getWorldTransform(), t.vertices, shape->getMargin())) continue;
-                triangles_.processTriangle(t.vertices, t.part, t.index);
-                if (Touches(manifold)) break;
-            }
+            TestTrigger(*convex, *mesh, shape->getMargin());
         } else {
             for (Kept& t : kept_) triangles_.processTriangle(t.vertices, t.part, t.index);
         }
@@ -110,6 +120,41 @@ private:
         btVector3 vertices[3];
         int part = 0, index = 0;
     };
+
+    // A trigger only needs to know whether it touches the mesh: its manifold starts empty and the first
+    // triangle it touches ends the search, leaving one point there.
+    void TestTrigger(const btCollisionObjectWrapper& convex, const btCollisionObjectWrapper& mesh, btScalar margin) {
+        btPersistentManifold& manifold = *triangles_.m_manifoldPtr;
+        manifold.clearManifold();
+        const btTransform& meshPose = mesh.getWorldTransform();
+        for (Kept& t : kept_) {
+            if (!TestTriangleAgainstAabb2(t.vertices, triangles_.getAabbMin(), triangles_.getAabbMax())) continue;
+            const btVector3 v0 = meshPose * t.vertices[0];
+            btVector3 normal = (meshPose * t.vertices[1] - v0).cross(meshPose * t.vertices[2] - v0);
+            const bool flat = normal.length2() < SIMD_EPSILON;
+            if (!flat) {
+                normal.normalize();
+                if (ClearOfPlane(convex, v0, normal, margin)) continue;
+            }
+            const Touch touch = flat ? Touch::Unsure : Touches(convex, meshPose, t.vertices, margin);
+            if (touch == Touch::Unsure) {
+                // A case the short test cannot settle: Bullet's own.
+                triangles_.processTriangle(t.vertices, t.part, t.index);
+                if (HasTouch(manifold)) return;
+                continue;
+            }
+            if (touch == Touch::No) continue;
+            const btVector3 onMesh = convex.getWorldTransform().getOrigin();
+            const btVector3 onConvex = onMesh - normal * kTouchDepth;
+            btManifoldPoint point(convex.getWorldTransform().invXform(onConvex), meshPose.invXform(onMesh), normal, -kTouchDepth);
+            point.m_positionWorldOnA = onConvex;
+            point.m_positionWorldOnB = onMesh;
+            point.m_partId1 = t.part;
+            point.m_index1 = t.index;
+            manifold.addManifoldPoint(point);
+            return;
+        }
+    }
 
     bool Inside(const btVector3& lo, const btVector3& hi) const {
         for (int i = 0; i < 3; ++i)
