@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <numeric>
+#include <tuple>
 #include <unordered_map>
 
 #include "platform/ai/NavMesh.h"
@@ -20,6 +21,21 @@ constexpr float kOnLine = 0.02f;    // edges this close seen from above are one 
 constexpr float kShortest = 0.05f;  // a shared stretch shorter than this joins nothing
 constexpr float kLevel = 0.05f;     // heights this close are one level
 constexpr float kWeld = 0.05f;      // the corners of one obstacle's faces, emitted apart, are one within this
+
+constexpr float kPi = 3.14159265f;
+constexpr int kLineBuckets = 360;     // half a degree each
+constexpr float kLineTurn = 0.25f;    // radians: where the half turn of directions is cut
+constexpr float kLineStep = 0.1f;     // metres between the lines' distance buckets
+
+// An edge's line, for finding the edges it may join.
+struct Line {
+    int direction = 0, distance = 0;  // buckets
+    float offset = 0;                 // the line's signed distance from the origin
+    float from = 0, to = 0;           // the edge's stretch along the line
+    std::size_t edge = 0;
+    bool reversed = false;            // the edge runs against the line's direction
+    bool operator<(const Line& o) const { return std::tie(direction, distance, from) < std::tie(o.direction, o.distance, o.from); }
+};
 
 struct Obstacle {
     Polygon footprint;
@@ -211,29 +227,42 @@ struct Joints {
 };
 
 Joints Connect(const std::vector<Polygon>& shapes, const NavMeshSettings& s) {
-    // Edges by the squares they cross; each pair is looked at in the square where their bounds' overlap begins.
     Joints j;
     auto& [firstEdge, owner, covered, portals, all] = j;
     firstEdge.assign(shapes.size() + 1, 0);
     for (std::size_t i = 0; i < shapes.size(); ++i) firstEdge[i + 1] = firstEdge[i] + shapes[i].size();
     owner.resize(firstEdge.back());
-    std::vector<Bounds> edgeBounds(firstEdge.back());
+    covered.resize(firstEdge.back());
+    // Only edges on one line, seen from its two sides, can join: edges are sorted by their line (its
+    // direction from 0 to 180 degrees, counted from kLineTurn so the streets' own directions sit
+    // mid-bucket, and its distance from the origin), then by where they start along it.
+    std::vector<Line> lines;
     for (std::size_t i = 0; i < shapes.size(); ++i)
         for (std::size_t k = 0; k < shapes[i].size(); ++k) {
             owner[firstEdge[i] + k] = static_cast<int>(i);
-            Bounds& b = edgeBounds[firstEdge[i] + k];
-            b.Add(From(shapes[i], k));
-            b.Add(To(shapes[i], k));
             all.Add(shapes[i][k]);
+            const Vec3 p0 = From(shapes[i], k), p1 = To(shapes[i], k);
+            const float length = FlatDistance(p0, p1);
+            if (length < kShortest) continue;  // too short to join anything
+            float dx = (p1.x - p0.x) / length, dz = (p1.z - p0.z) / length;
+            float angle = std::atan2(dz, dx) - kLineTurn;
+            bool reversed = false;
+            while (angle < 0) angle += kPi, reversed = !reversed;
+            while (angle >= kPi) angle -= kPi, reversed = !reversed;
+            const float turn = angle + kLineTurn;  // the line's direction, whichever way the edge runs
+            dx = std::cos(turn), dz = std::sin(turn);
+            const float a0 = dx * p0.x + dz * p0.z, a1 = dx * p1.x + dz * p1.z;
+            Line line;
+            line.direction = std::min(kLineBuckets - 1, static_cast<int>(angle / kPi * kLineBuckets));
+            line.offset = dx * p0.z - dz * p0.x;
+            line.distance = static_cast<int>(std::floor(line.offset / kLineStep));
+            line.from = std::min(a0, a1);
+            line.to = std::max(a0, a1);
+            line.edge = firstEdge[i] + k;
+            line.reversed = reversed;
+            lines.push_back(line);
         }
-    Grid edges;
-    edges.Build(all, kCellMetres, edgeBounds.size(), [&](std::size_t e) { return edgeBounds[e].Grown(kOnLine); });
-    std::vector<int> firstCol(edgeBounds.size()), firstRow(edgeBounds.size());
-    for (std::size_t e = 0; e < edgeBounds.size(); ++e) {
-        firstCol[e] = edges.Col(edgeBounds[e].minX - kOnLine);
-        firstRow[e] = edges.Row(edgeBounds[e].minZ - kOnLine);
-    }
-    covered.resize(edgeBounds.size());
+    std::sort(lines.begin(), lines.end());
     auto join = [&](std::size_t ea, std::size_t eb) {
         const int a = owner[ea], b = owner[eb];
         const Polygon &pa = shapes[static_cast<std::size_t>(a)], &pb = shapes[static_cast<std::size_t>(b)];
@@ -260,17 +289,49 @@ Joints Connect(const std::vector<Polygon>& shapes, const NavMeshSettings& s) {
         const float u0 = Along(q0, q1, p), u1 = Along(q0, q1, q);
         covered[eb].push_back({std::min(u0, u1), std::max(u0, u1)});
     };
-    // A pair of edges in several squares is looked at in one: the square where their bounds' overlap begins.
-    for (std::size_t n = 0; n < edges.squares(); ++n) {
-        const int col = static_cast<int>(n) % edges.cols(), row = static_cast<int>(n) / edges.cols();
-        const std::span<const int> square = edges.Square(n);
-        for (std::size_t i = 0; i < square.size(); ++i)
-            for (std::size_t j = i + 1; j < square.size(); ++j) {
-                const auto ea = static_cast<std::size_t>(square[i]), eb = static_cast<std::size_t>(square[j]);
-                if (std::max(firstCol[ea], firstCol[eb]) != col || std::max(firstRow[ea], firstRow[eb]) != row) continue;
-                if (owner[ea] == owner[eb] || !edgeBounds[ea].Overlaps(edgeBounds[eb], 2 * kOnLine)) continue;
-                join(ea, eb);
-            }
+    // The lines' buckets, each a run of the sorted edges.
+    struct Bucket {
+        int direction, distance;
+        std::size_t begin, end;
+    };
+    std::vector<Bucket> buckets;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (buckets.empty() || buckets.back().direction != lines[i].direction || buckets.back().distance != lines[i].distance)
+            buckets.push_back({lines[i].direction, lines[i].distance, i, i + 1});
+        else buckets.back().end = i + 1;
+    auto find = [&](int direction, int distance) -> const Bucket* {
+        auto it = std::lower_bound(buckets.begin(), buckets.end(), std::pair{direction, distance}, [](const Bucket& b, std::pair<int, int> k) {
+            return std::pair{b.direction, b.distance} < k;
+        });
+        return it != buckets.end() && it->direction == direction && it->distance == distance ? &*it : nullptr;
+    };
+    // Each pair once: from the bucket that sorts first, to itself and the neighbouring buckets after it.
+    for (const Bucket& bucket : buckets) {
+        std::vector<std::pair<const Bucket*, bool>> near;  // and whether its lines run the other way
+        near.push_back({find(bucket.direction, bucket.distance + 1), false});
+        const bool wraps = bucket.direction + 1 == kLineBuckets;
+        const int direction = wraps ? 0 : bucket.direction + 1;
+        // Past the half turn a line is the same line run the other way: its distance changes sign.
+        const int distance = wraps ? static_cast<int>(std::floor(-(bucket.distance + 0.5f))) : bucket.distance;
+        for (int d = distance - 1; d <= distance + 1; ++d) near.push_back({find(direction, d), wraps});
+        for (std::size_t i = bucket.begin; i < bucket.end; ++i) {
+            const Line& e = lines[i];
+            auto pairWith = [&](std::size_t from, std::size_t to, bool flipped) {
+                for (std::size_t k = from; k < to; ++k) {
+                    const Line& f = lines[k];
+                    const float lo = flipped ? -f.to : f.from, hi = flipped ? -f.from : f.to;
+                    if (!flipped && lo > e.to + kOnLine) break;  // sorted by where they start
+                    // Neighbours see their shared edge run opposite ways.
+                    if ((e.reversed != f.reversed) == flipped || hi < e.from - kOnLine || lo > e.to + kOnLine ||
+                        owner[e.edge] == owner[f.edge])
+                        continue;
+                    join(e.edge, f.edge);
+                }
+            };
+            pairWith(i + 1, bucket.end, false);
+            for (const auto& [other, flipped] : near)
+                if (other) pairWith(other->begin, other->end, flipped);
+        }
     }
     return j;
 }
