@@ -333,6 +333,7 @@ Joints Connect(const std::vector<Polygon>& shapes, const NavMeshSettings& s) {
                 if (other) pairWith(other->begin, other->end, flipped);
         }
     }
+    for (auto& spans : covered) std::sort(spans.begin(), spans.end());
     return j;
 }
 
@@ -347,8 +348,7 @@ bool SplitAtWallEnds(std::vector<Polygon>& shapes, const Joints& j) {
         for (std::size_t k = 0; k < shapes[i].size(); ++k) {
             const Vec3 a = From(shapes[i], k), b = To(shapes[i], k);
             const float length = FlatDistance(a, b);
-            std::vector<std::pair<float, float>> spans = j.covered[j.firstEdge[i] + k];
-            std::sort(spans.begin(), spans.end());
+            const std::vector<std::pair<float, float>>& spans = j.covered[j.firstEdge[i] + k];
             std::vector<float> ends;
             float reach = 0;  // the covered stretch so far ends here
             for (const auto& [lo, hi] : spans) {
@@ -365,6 +365,12 @@ bool SplitAtWallEnds(std::vector<Polygon>& shapes, const Joints& j) {
                 const Vec3 in = p + Vec3{-(b.z - a.z), 0, b.x - a.x};  // left of a→b: into the polygon
                 std::vector<Polygon> next;
                 for (Polygon& piece : pieces) {
+                    const bool across = std::any_of(piece.begin(), piece.end(), [&](Vec3 v) { return Turn(p, in, v) > 0; }) &&
+                                        std::any_of(piece.begin(), piece.end(), [&](Vec3 v) { return Turn(p, in, v) < 0; });
+                    if (!across) {
+                        next.push_back(std::move(piece));
+                        continue;
+                    }
                     Polygon left = KeepLeftOf(piece, p, in), right = KeepLeftOf(piece, in, p);
                     if (left.empty() || right.empty() || Area(left) < 0.5f || Area(right) < 0.5f) {
                         next.push_back(std::move(piece));
@@ -415,7 +421,6 @@ bool BuildMesh(const std::vector<Vec3>& vertices, const std::vector<int>& indice
         const std::size_t k = e - firstEdge[static_cast<std::size_t>(owner[e])];
         const Vec3 a = From(shape, k), b = To(shape, k);
         const float length = FlatDistance(a, b);
-        std::sort(covered[e].begin(), covered[e].end());
         float t = 0;
         auto wall = [&](float from, float to) {
             if ((to - from) * length <= 1e-3f) return;
