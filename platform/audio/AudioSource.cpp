@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <numbers>
 
 #include "platform/audio/AudioClip.h"
@@ -15,9 +14,6 @@
 #include "platform/core/TypeRegistry.h"
 
 namespace wc {
-namespace {
-template <class T> bool SameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
-} // namespace
 
 AudioSource::~AudioSource() {
     if (voice_) Mixer::instance().DestroyVoice(voice_);
@@ -75,15 +71,11 @@ void AudioSource::Sync() {
             if (d > 1e-4f) pan = blend * Vec3::Dot(toSource / d, l->transform().right());
         }
     }
-    if (sent_ && SameBits(sent_->gain, gain) && SameBits(sent_->pan, pan) && sent_->targets.loop == t.loop &&
-        SameBits(sent_->targets.pitch, t.pitch))
-        return;
     // Equal-power panning, scaled so that a centred sound plays at full gain on both sides.
     const float angle = (std::clamp(pan, -1.0f, 1.0f) + 1) * std::numbers::pi_v<float> / 4;
     t.gainLeft = gain * std::cos(angle) * std::numbers::sqrt2_v<float>;
     t.gainRight = gain * std::sin(angle) * std::numbers::sqrt2_v<float>;
     Mixer::instance().SetTargets(Voice(), t);
-    sent_ = Sent{gain, pan, t};
 }
 
 void AudioSource::Play() {

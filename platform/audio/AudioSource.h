@@ -3,9 +3,7 @@
 // playback speed: 2 is an octave up and twice as fast). With spatialBlend above 0 it fades with the
 // distance to the listener and pans to its side.
 #include <memory>
-#include <optional>
 
-#include "platform/audio/Voice.h"
 #include "platform/core/Behaviour.h"
 
 namespace wc {
@@ -50,13 +48,6 @@ private:
     int Voice();
     float volume_ = 1;
     int voice_ = 0;
-    // What the voice was last told: a source that stands still at a steady volume (most of them, every
-    // frame) neither works out its panning again nor takes the mixer's lock to say the same.
-    struct Sent {
-        float gain = 0, pan = 0;
-        VoiceTargets targets;
-    };
-    std::optional<Sent> sent_;
 };
 
 } // namespace wc
