@@ -5,7 +5,9 @@
 //
 // Every frame here is one physics step long, so a frame is its step plus everything else it does.
 // For instruction counts, run one benchmark under callgrind and compare the inclusive counts of
-// wc::Runtime::Frame and wc::PhysicsWorld::FixedStep inside wc::(anonymous namespace)::PlayFrames.
+// wc::Runtime::Frame and wc::PhysicsWorld::FixedStep inside wc::(anonymous namespace)::PlayFrames;
+// WC_BENCH_FRAMES=N plays exactly N frames a run instead of a second's worth, so that two builds'
+// counts cover the same frames.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -209,18 +212,25 @@ void Measure(benchmark::State& state, Extra extra) {
         state.counters["us_per_added"] = (frameUs - FrameWithoutExtras()[extra]) / count;
 }
 
+// A second of frames a run, or exactly WC_BENCH_FRAMES of them.
+void FramesPerRun(benchmark::internal::Benchmark* b) {
+    const char* fixed = std::getenv("WC_BENCH_FRAMES");
+    if (fixed && std::atoi(fixed) > 0) b->Iterations(std::atoi(fixed));
+    else b->MinTime(1.0);
+}
+
 // The riding frame and its physics step, five times in the one run (report the median).
 void BM_RidingFrame(benchmark::State& state) { Measure(state, Extra::None); }
-BENCHMARK(BM_RidingFrame)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(false);
+BENCHMARK(BM_RidingFrame)->Arg(0)->Unit(benchmark::kMicrosecond)->Apply(FramesPerRun)->Repetitions(5)->ReportAggregatesOnly(false);
 
 void BM_ParkedCars(benchmark::State& state) { Measure(state, Extra::ParkedCars); }
-BENCHMARK(BM_ParkedCars)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Arg(32)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_ParkedCars)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Arg(32)->Unit(benchmark::kMicrosecond)->Apply(FramesPerRun);
 
 void BM_ParkedBikes(benchmark::State& state) { Measure(state, Extra::ParkedBikes); }
-BENCHMARK(BM_ParkedBikes)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Arg(32)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_ParkedBikes)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Arg(32)->Unit(benchmark::kMicrosecond)->Apply(FramesPerRun);
 
 void BM_DrivingCars(benchmark::State& state) { Measure(state, Extra::DrivingCars); }
-BENCHMARK(BM_DrivingCars)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Arg(32)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_DrivingCars)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Arg(32)->Unit(benchmark::kMicrosecond)->Apply(FramesPerRun);
 
 } // namespace
 } // namespace wc

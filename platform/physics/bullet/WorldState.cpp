@@ -10,6 +10,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/physics/bullet/BulletMath.h"
+#include "platform/physics/bullet/MeshContacts.h"
 #include "platform/physics/bullet/ObjectTag.h"
 #include "platform/physics/bullet/PhysicsSettings.h"
 #include "platform/physics/bullet/ShapeFactory.h"
@@ -43,6 +44,7 @@ btTransform BodyState::ObjectPose() const { return body->getWorldTransform() * O
 
 WorldState::WorldState() : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
     InstallCollisionFilter(dispatcher_);
+    InstallMeshContacts(dispatcher_);
     world_.getPairCache()->setOverlapFilterCallback(&filter_);
     // Sleeping and static objects keep their boxes; the adapter refreshes the ones code moves.
     world_.setForceUpdateAllAabbs(false);

@@ -1,0 +1,202 @@
+#include "platform/physics/bullet/MeshContacts.h"
+
+#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionShapes/btConcaveShape.h>
+#include <BulletCollision/CollisionShapes/btConvexShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <LinearMath/btAabbUtil2.h>
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <new>
+#include <vector>
+
+#include "platform/physics/bullet/ColliderState.h"
+#include "platform/physics/bullet/ObjectTag.h"
+
+namespace wc::bullet {
+namespace {
+
+// How much wider than the shape's box the kept triangles reach (m): a car at 15 m/s walks the tree
+// again about every sixth step.
+constexpr btScalar kKeptReach = 0.5f;
+
+bool IsTrigger(const btCollisionObject* o) {
+    const ColliderState* c = ColliderOf(o);
+    return c && c->trigger;
+}
+
+// How deep the point a trigger's touch leaves in its manifold lies (m). A trigger pushes nothing, and
+// only a point at or below zero distance counts as touching.
+constexpr btScalar kTouchDepth = 0.01f;
+
+// Whether the convex lies wholly on one side of the triangle's plane, clear of it: Bullet's own early
+// out, without its contact distance, since only a touch counts for a trigger.
+bool ClearOfPlane(const btCollisionObjectWrapper& convex, const btVector3& v0, const btVector3& normal, btScalar margin) {
+    const auto* shape = static_cast<const btConvexShape*>(convex.getCollisionShape());
+    const btTransform& pose = convex.getWorldTransform();
+    for (btScalar side : {btScalar(1), btScalar(-1)}) {
+        const btVector3 n = normal * side;
+        const btVector3 far = pose * shape->localGetSupportingVertex(pose.getBasis().transpose() * n);
+        if (n.dot(v0) - n.dot(far) > margin) return true;
+    }
+    return false;
+}
+
+enum class Touch { No, Yes, Unsure };
+
+// Whether the convex and the triangle, each with its margin, meet: Bullet's contact test asks the same of
+// their distance (at or below zero), but goes on to measure how deep they meet, which a trigger never needs.
+Touch Touches(const btCollisionObjectWrapper& convex, const btTransform& meshPose, btVector3* t, btScalar margin) {
+    btTriangleShape triangle(t[0], t[1], t[2]);
+    triangle.setMargin(margin);
+    const auto* shape = static_cast<const btConvexShape*>(convex.getCollisionShape());
+    btGjkEpaSolver2::sResults result;
+    const btVector3 guess = convex.getWorldTransform().getOrigin() - meshPose * t[0];
+    if (btGjkEpaSolver2::Distance(shape, convex.getWorldTransform(), &triangle, meshPose, guess, result))
+        return result.distance <= shape->getMargin() + margin ? Touch::Yes : Touch::No;
+    return result.status == btGjkEpaSolver2::sResults::Penetrating ? Touch::Yes : Touch::Unsure;
+}
+
+bool HasTouch(const btPersistentManifold& manifold) {
+    for (int i = 0; i < manifold.getNumContacts(); ++i)
+        if (manifold.getContactPoint(i).getDistance() <= 0) return true;
+    return false;
+}
+
+ATTRIBUTE_ALIGNED16(class) MeshContactAlgorithm final : public btActivatingCollisionAlgorithm {
+public:
+    MeshContactAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
+                         const btCollisionObjectWrapper* body1, bool swapped)
+        : btActivatingCollisionAlgorithm(ci, body0, body1), triangles_(ci.m_dispatcher1, body0, body1, swapped),
+          swapped_(swapped) {}
+
+    // Bullet's convex-against-mesh step, with the kept triangles in place of the walk of the tree.
+    void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                          const btDispatcherInfo& info, btManifoldResult* result) override {
+        const btCollisionObjectWrapper* convex = swapped_ ? body1 : body0;
+        const btCollisionObjectWrapper* mesh = swapped_ ? body0 : body1;
+        const auto* shape = static_cast<const btConcaveShape*>(mesh->getCollisionShape());
+        result->setPersistentManifold(triangles_.m_manifoldPtr);
+        triangles_.setTimeStepAndCounters(shape->getMargin(), info, convex, mesh, result);
+        triangles_.m_manifoldPtr->setBodies(convex->getCollisionObject(), mesh->getCollisionObject());
+        const btVector3& lo = triangles_.getAabbMin();
+        const btVector3& hi = triangles_.getAabbMax();
+        if (shape != keptFrom_ || !Inside(lo, hi)) Keep(*shape, lo, hi);
+        if (IsTrigger(convex->getCollisionObject())) {
+            TestTrigger(*convex, *mesh, shape->getMargin());
+        } else {
+            for (Kept& t : kept_) triangles_.processTriangle(t.vertices, t.part, t.index);
+        }
+        result->refreshContactPoints();
+        triangles_.clearWrapperData();
+    }
+
+    // Only a continuous dispatch asks for a time of impact, and the world's dispatch is discrete.
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&, btManifoldResult*) override {
+        return btScalar(1.);
+    }
+
+    void getAllContactManifolds(btManifoldArray& manifolds) override {
+        if (triangles_.m_manifoldPtr) manifolds.push_back(triangles_.m_manifoldPtr);
+    }
+
+    struct CreateFunc final : btCollisionAlgorithmCreateFunc {
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
+                                                       const btCollisionObjectWrapper* body1) override {
+            // Larger than the dispatcher's pooled algorithms; freeCollisionAlgorithm frees memory from
+            // outside its pool with btAlignedFree.
+            void* memory = btAlignedAlloc(sizeof(MeshContactAlgorithm), 16);
+            return new (memory) MeshContactAlgorithm(ci, body0, body1, m_swapped);
+        }
+    };
+
+private:
+    struct Kept {
+        btVector3 vertices[3];
+        int part = 0, index = 0;
+    };
+
+    // A trigger only needs to know whether it touches the mesh: its manifold starts empty and the first
+    // triangle it touches ends the search, leaving one point there.
+    void TestTrigger(const btCollisionObjectWrapper& convex, const btCollisionObjectWrapper& mesh, btScalar margin) {
+        btPersistentManifold& manifold = *triangles_.m_manifoldPtr;
+        manifold.clearManifold();
+        const btTransform& meshPose = mesh.getWorldTransform();
+        for (Kept& t : kept_) {
+            if (!TestTriangleAgainstAabb2(t.vertices, triangles_.getAabbMin(), triangles_.getAabbMax())) continue;
+            const btVector3 v0 = meshPose * t.vertices[0];
+            btVector3 normal = (meshPose * t.vertices[1] - v0).cross(meshPose * t.vertices[2] - v0);
+            const bool flat = normal.length2() < SIMD_EPSILON;
+            if (!flat) {
+                normal.normalize();
+                if (ClearOfPlane(convex, v0, normal, margin)) continue;
+            }
+            const Touch touch = flat ? Touch::Unsure : Touches(convex, meshPose, t.vertices, margin);
+            if (touch == Touch::Unsure) {
+                // A case the short test cannot settle: Bullet's own.
+                triangles_.processTriangle(t.vertices, t.part, t.index);
+                if (HasTouch(manifold)) return;
+                continue;
+            }
+            if (touch == Touch::No) continue;
+            const btVector3 onMesh = convex.getWorldTransform().getOrigin();
+            const btVector3 onConvex = onMesh - normal * kTouchDepth;
+            btManifoldPoint point(convex.getWorldTransform().invXform(onConvex), meshPose.invXform(onMesh), normal, -kTouchDepth);
+            point.m_positionWorldOnA = onConvex;
+            point.m_positionWorldOnB = onMesh;
+            point.m_partId1 = t.part;
+            point.m_index1 = t.index;
+            manifold.addManifoldPoint(point);
+            return;
+        }
+    }
+
+    bool Inside(const btVector3& lo, const btVector3& hi) const {
+        for (int i = 0; i < 3; ++i)
+            if (lo[i] < keptLo_[i] || hi[i] > keptHi_[i]) return false;
+        return true;
+    }
+
+    // The triangles the tree's walk meets for the wider box, in its order, as the mesh hands them out.
+    void Keep(const btConcaveShape& shape, const btVector3& lo, const btVector3& hi) {
+        struct Collect final : btTriangleCallback {
+            std::vector<Kept>* out = nullptr;
+            void processTriangle(btVector3* t, int part, int index) override { out->push_back({{t[0], t[1], t[2]}, part, index}); }
+        } collect;
+        collect.out = &kept_;
+        kept_.clear();
+        const btVector3 reach(kKeptReach, kKeptReach, kKeptReach);
+        keptLo_ = lo - reach;
+        keptHi_ = hi + reach;
+        keptFrom_ = &shape;
+        shape.processAllTriangles(&collect, keptLo_, keptHi_);
+    }
+
+    btConvexTriangleCallback triangles_;
+    bool swapped_;
+    const btConcaveShape* keptFrom_ = nullptr;
+    btVector3 keptLo_, keptHi_;
+    std::vector<Kept> kept_;
+};
+
+} // namespace
+
+void InstallMeshContacts(btCollisionDispatcher& dispatcher) {
+    static MeshContactAlgorithm::CreateFunc convexFirst;
+    static MeshContactAlgorithm::CreateFunc meshFirst = [] {
+        MeshContactAlgorithm::CreateFunc f;
+        f.m_swapped = true;
+        return f;
+    }();
+    for (int convex = 0; convex < CONCAVE_SHAPES_START_HERE; ++convex) {
+        dispatcher.registerCollisionCreateFunc(convex, SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE, &convexFirst);
+        dispatcher.registerCollisionCreateFunc(SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE, convex, &meshFirst);
+    }
+}
+
+} // namespace wc::bullet
