@@ -3,8 +3,10 @@
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btConcaveShape.h>
 #include <BulletCollision/CollisionShapes/btConvexShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
@@ -68,6 +70,28 @@ bool HasTouch(const btPersistentManifold& manifold) {
     return false;
 }
 
+struct Kept {
+    btVector3 vertices[3];
+    int part = 0, index = 0;
+};
+
+// The triangles the tree's walk meets for a box, in its order, as the mesh hands them out.
+void KeepTriangles(const btConcaveShape& shape, const btVector3& lo, const btVector3& hi, std::vector<Kept>& kept) {
+    struct Collect final : btTriangleCallback {
+        std::vector<Kept>* out = nullptr;
+        void processTriangle(btVector3* t, int part, int index) override { out->push_back({{t[0], t[1], t[2]}, part, index}); }
+    } collect;
+    collect.out = &kept;
+    kept.clear();
+    shape.processAllTriangles(&collect, lo, hi);
+}
+
+bool Inside(const btVector3& lo, const btVector3& hi, const btVector3& outerLo, const btVector3& outerHi) {
+    for (int i = 0; i < 3; ++i)
+        if (lo[i] < outerLo[i] || hi[i] > outerHi[i]) return false;
+    return true;
+}
+
 ATTRIBUTE_ALIGNED16(class) MeshContactAlgorithm final : public btActivatingCollisionAlgorithm {
 public:
     MeshContactAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
@@ -86,7 +110,13 @@ public:
         triangles_.m_manifoldPtr->setBodies(convex->getCollisionObject(), mesh->getCollisionObject());
         const btVector3& lo = triangles_.getAabbMin();
         const btVector3& hi = triangles_.getAabbMax();
-        if (shape != keptFrom_ || !Inside(lo, hi)) Keep(*shape, lo, hi);
+        if (shape != keptFrom_ || !Inside(lo, hi, keptLo_, keptHi_)) {
+            const btVector3 reach(kKeptReach, kKeptReach, kKeptReach);
+            keptLo_ = lo - reach;
+            keptHi_ = hi + reach;
+            keptFrom_ = shape;
+            KeepTriangles(*shape, keptLo_, keptHi_, kept_);
+        }
         if (IsTrigger(convex->getCollisionObject())) {
             TestTrigger(*convex, *mesh, shape->getMargin());
         } else {
@@ -116,11 +146,6 @@ public:
     };
 
 private:
-    struct Kept {
-        btVector3 vertices[3];
-        int part = 0, index = 0;
-    };
-
     // A trigger only needs to know whether it touches the mesh: its manifold starts empty and the first
     // triangle it touches ends the search, leaving one point there.
     void TestTrigger(const btCollisionObjectWrapper& convex, const btCollisionObjectWrapper& mesh, btScalar margin) {
@@ -156,31 +181,84 @@ private:
         }
     }
 
-    bool Inside(const btVector3& lo, const btVector3& hi) const {
-        for (int i = 0; i < 3; ++i)
-            if (lo[i] < keptLo_[i] || hi[i] > keptHi_[i]) return false;
-        return true;
-    }
-
-    // The triangles the tree's walk meets for the wider box, in its order, as the mesh hands them out.
-    void Keep(const btConcaveShape& shape, const btVector3& lo, const btVector3& hi) {
-        struct Collect final : btTriangleCallback {
-            std::vector<Kept>* out = nullptr;
-            void processTriangle(btVector3* t, int part, int index) override { out->push_back({{t[0], t[1], t[2]}, part, index}); }
-        } collect;
-        collect.out = &kept_;
-        kept_.clear();
-        const btVector3 reach(kKeptReach, kKeptReach, kKeptReach);
-        keptLo_ = lo - reach;
-        keptHi_ = hi + reach;
-        keptFrom_ = &shape;
-        shape.processAllTriangles(&collect, keptLo_, keptHi_);
-    }
-
     btConvexTriangleCallback triangles_;
     bool swapped_;
     const btConcaveShape* keptFrom_ = nullptr;
     btVector3 keptLo_, keptHi_;
+    std::vector<Kept> kept_;
+};
+
+// A body's compound against a mesh. Bullet's pair visits every child in every substep, each of which
+// then tests the triangles under it, though the car's chassis rides well clear of the road. When the
+// compound's box in the mesh's frame reaches no triangle, no child holds a contact point, every child
+// has its pair and stays within the mesh's box, that visit changes nothing, and it is passed over.
+class CompoundMeshAlgorithm final : public btCompoundCollisionAlgorithm {
+public:
+    using btCompoundCollisionAlgorithm::btCompoundCollisionAlgorithm;
+
+    void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                          const btDispatcherInfo& info, btManifoldResult* result) override {
+        if (!Untouched(*(m_isSwapped ? body1 : body0), *(m_isSwapped ? body0 : body1)))
+            btCompoundCollisionAlgorithm::processCollision(body0, body1, info, result);
+    }
+
+    struct CreateFunc final : btCollisionAlgorithmCreateFunc {
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
+                                                       const btCollisionObjectWrapper* body1) override {
+            void* memory = btAlignedAlloc(sizeof(CompoundMeshAlgorithm), 16);
+            return new (memory) CompoundMeshAlgorithm(ci, body0, body1, m_swapped);
+        }
+    };
+
+private:
+    // Beyond the compound's box, what still counts as near (m): rounding between its box and its children's.
+    static constexpr btScalar kPad = 0.01f;
+
+    bool Untouched(const btCollisionObjectWrapper& compound, const btCollisionObjectWrapper& mesh) {
+        const auto* shape = static_cast<const btCompoundShape*>(compound.getCollisionShape());
+        const int children = shape->getNumChildShapes();
+        if (shape->getUpdateRevision() != m_compoundShapeRevision || children == 0 || m_childCollisionAlgorithms.size() != children)
+            return false;
+        for (int i = 0; i < children; ++i) {
+            if (!m_childCollisionAlgorithms[i]) return false;
+            manifolds_.resize(0);
+            m_childCollisionAlgorithms[i]->getAllContactManifolds(manifolds_);
+            for (int m = 0; m < manifolds_.size(); ++m)
+                if (manifolds_[m]->getNumContacts()) return false;
+        }
+        const btTransform& meshPose = mesh.getWorldTransform();
+        const btConcaveShape& meshShape = *static_cast<const btConcaveShape*>(mesh.getCollisionShape());
+        if (&meshShape != keptFrom_ || !(meshPose == meshPoseKept_)) {
+            meshShape.getAabb(meshPose, meshLo_, meshHi_);
+            meshPoseKept_ = meshPose;
+            keptFrom_ = nullptr;
+        }
+        // Every child keeps its pair: each lies inside the mesh's box, as the compound's box does.
+        btVector3 lo, hi;
+        shape->getAabb(compound.getWorldTransform(), lo, hi);
+        const btVector3 pad(kPad, kPad, kPad);
+        if (!Inside(lo - pad, hi + pad, meshLo_, meshHi_)) return false;
+        // No child's triangle test would pass: no triangle's box meets the compound's in the mesh's frame.
+        shape->getAabb(meshPose.inverse() * compound.getWorldTransform(), lo, hi);
+        const btVector3 near(kPad + meshShape.getMargin(), kPad + meshShape.getMargin(), kPad + meshShape.getMargin());
+        lo -= near;
+        hi += near;
+        if (keptFrom_ != &meshShape || !Inside(lo, hi, keptLo_, keptHi_)) {
+            const btVector3 reach(kKeptReach, kKeptReach, kKeptReach);
+            keptLo_ = lo - reach;
+            keptHi_ = hi + reach;
+            keptFrom_ = &meshShape;
+            KeepTriangles(meshShape, keptLo_, keptHi_, kept_);
+        }
+        for (Kept& t : kept_)
+            if (TestTriangleAgainstAabb2(t.vertices, lo, hi)) return false;
+        return true;
+    }
+
+    btManifoldArray manifolds_;
+    const btConcaveShape* keptFrom_ = nullptr;
+    btTransform meshPoseKept_;
+    btVector3 meshLo_, meshHi_, keptLo_, keptHi_;
     std::vector<Kept> kept_;
 };
 
@@ -193,6 +271,14 @@ void InstallMeshContacts(btCollisionDispatcher& dispatcher) {
         f.m_swapped = true;
         return f;
     }();
+    static CompoundMeshAlgorithm::CreateFunc compoundFirst;
+    static CompoundMeshAlgorithm::CreateFunc compoundSecond = [] {
+        CompoundMeshAlgorithm::CreateFunc f;
+        f.m_swapped = true;
+        return f;
+    }();
+    dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE, &compoundFirst);
+    dispatcher.registerCollisionCreateFunc(SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, &compoundSecond);
     for (int convex = 0; convex < CONCAVE_SHAPES_START_HERE; ++convex) {
         dispatcher.registerCollisionCreateFunc(convex, SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE, &convexFirst);
         dispatcher.registerCollisionCreateFunc(SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE, convex, &meshFirst);
