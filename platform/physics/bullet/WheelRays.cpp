@@ -81,11 +81,9 @@ void TestObject(const RayWalk& ray, btCollisionObject* o, const WheelReach::Cand
         return;
     }
     const btTransform& pose = o->getWorldTransform();
-    const btTransform toObject = pose.inverse();
-    const btVector3 scale = static_cast<const btScaledBvhTriangleMeshShape*>(o->getCollisionShape())->getLocalScaling();
-    const btVector3 fromLocal = toObject * ray.fromPose.getOrigin();
-    const btVector3 toLocal = toObject * ray.toPose.getOrigin();
-    MeshRay callback(fromLocal / scale, toLocal / scale, &result, o, pose);
+    const btVector3 fromLocal = gathered->toMesh * ray.fromPose.getOrigin();
+    const btVector3 toLocal = gathered->toMesh * ray.toPose.getOrigin();
+    MeshRay callback(fromLocal / gathered->scale, toLocal / gathered->scale, &result, o, pose);
     callback.m_hitFraction = result.m_closestHitFraction;
     for (int i = gathered->first; i < gathered->last; ++i) {
         WheelReach::Triangle t = triangles[i];
@@ -97,6 +95,7 @@ void TestObject(const RayWalk& ray, btCollisionObject* o, const WheelReach::Cand
 
 void WorldState::GatherWheelReaches(float dt) {
     std::vector<WheelState*>& driven = reachWheels_;
+    carReaches_.clear();
     for (auto& bp : bodies_) {
         BodyState& b = *bp;
         if (b.wheels.empty()) continue;
@@ -137,18 +136,17 @@ void WorldState::PlaceWheelReach(WheelState& w, float dt) {
 namespace {
 
 // A box in a mesh's own unscaled frame that holds a world box, where Bullet's ray test meets its triangles.
-void MeshBox(const btCollisionObject& o, const btVector3& lo, const btVector3& hi, btVector3& meshLo, btVector3& meshHi) {
-    const auto* shape = static_cast<const btScaledBvhTriangleMeshShape*>(o.getCollisionShape());
-    const btTransform toObject = o.getWorldTransform().inverse();
-    const btVector3 scale = shape->getLocalScaling();
-    meshLo = btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
-    meshHi = -meshLo;
-    for (int corner = 0; corner < 8; ++corner) {
-        const btVector3 p((corner & 1) ? hi.x() : lo.x(), (corner & 2) ? hi.y() : lo.y(), (corner & 4) ? hi.z() : lo.z());
-        const btVector3 local = (toObject * p) / scale;
-        meshLo.setMin(local);
-        meshHi.setMax(local);
-    }
+void MeshBox(const btTransform& toMesh, const btVector3& scale, const btVector3& lo, const btVector3& hi, btVector3& meshLo,
+             btVector3& meshHi) {
+    const btVector3 center = toMesh * ((lo + hi) * btScalar(0.5));
+    const btMatrix3x3 turn = toMesh.getBasis().absolute();
+    const btVector3 half = (hi - lo) * btScalar(0.5);
+    const btVector3 extent(turn[0].dot(half), turn[1].dot(half), turn[2].dot(half));
+    const btVector3 a = (center - extent) / scale, b = (center + extent) / scale;
+    meshLo = a;
+    meshLo.setMin(b);
+    meshHi = a;
+    meshHi.setMax(b);
 }
 
 } // namespace
@@ -162,6 +160,7 @@ void WorldState::GatherWheelReach(const std::vector<WheelState*>& wheels) {
         lo.setMin(w->reach.lo);
         hi.setMax(w->reach.hi);
     }
+    carReaches_.push_back({lo, hi, {}, -1});
     lo -= slack;
     hi += slack;
 
@@ -189,15 +188,20 @@ void WorldState::GatherWheelReach(const std::vector<WheelState*>& wheels) {
         w->reach.settled.clear();
         w->reach.triangles.clear();
         w->reach.valid = true;
+        w->reach.car = static_cast<int>(carReaches_.size()) - 1;
     }
     for (const btDbvtProxy* proxy : near) {
         const btDbvtVolume& volume = proxy->leaf->volume;
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const bool mesh = IsStaticMesh(o);
         triangles.clear();
+        btTransform toMesh;
+        btVector3 scale;
         if (mesh) {
+            toMesh = o->getWorldTransform().inverse();
+            scale = static_cast<const btScaledBvhTriangleMeshShape*>(o->getCollisionShape())->getLocalScaling();
             btVector3 meshLo, meshHi;
-            MeshBox(*o, lo, hi, meshLo, meshHi);
+            MeshBox(toMesh, scale, lo, hi, meshLo, meshHi);
             static_cast<const btScaledBvhTriangleMeshShape*>(o->getCollisionShape())
                 ->getChildShape()
                 ->processAllTriangles(&keep, meshLo - slack, meshHi + slack);
@@ -209,7 +213,9 @@ void WorldState::GatherWheelReach(const std::vector<WheelState*>& wheels) {
             WheelReach::Candidate c{proxy};
             if (mesh) {
                 btVector3 meshLo, meshHi;
-                MeshBox(*o, reach.lo - slack, reach.hi + slack, meshLo, meshHi);
+                MeshBox(toMesh, scale, reach.lo - slack, reach.hi + slack, meshLo, meshHi);
+                c.toMesh = toMesh;
+                c.scale = scale;
                 meshLo -= slack;
                 meshHi += slack;
                 c.mesh = true;
@@ -225,6 +231,7 @@ void WorldState::GatherWheelReach(const std::vector<WheelState*>& wheels) {
 
 void WorldState::ListMovingSolids() {
     movingListed_ = true;
+    ++movingListings_;
     movingSolids_.clear();
     const btDbvtNode* root = broadphase_.m_sets[btDbvtBroadphase::DYNAMIC_SET].m_root;
     if (!root) return;
@@ -255,9 +262,17 @@ bool WorldState::CastGathered(const WheelReach& reach, const btVector3& from, co
     for (int i = 0; i < 3; ++i)
         if (lo[i] < reach.lo[i] || hi[i] > reach.hi[i]) return false;
     RayWalk ray(from, to);
-    // The moving objects near the ray, in the order Bullet's walk meets them.
+    // The moving objects near the ray, in the order Bullet's walk meets them: of those near the car's
+    // wheels, listed for the car once a substep.
     if (!movingListed_) ListMovingSolids();
-    for (const btDbvtNode* leaf : movingSolids_) {
+    CarReach& car = carReaches_[reach.car];
+    if (car.listedAt != movingListings_) {
+        car.listedAt = movingListings_;
+        car.moving.clear();
+        for (const btDbvtNode* leaf : movingSolids_)
+            if (TestAabbAgainstAabb2(leaf->volume.Mins(), leaf->volume.Maxs(), car.lo, car.hi)) car.moving.push_back(leaf);
+    }
+    for (const btDbvtNode* leaf : car.moving) {
         if (!TestAabbAgainstAabb2(leaf->volume.Mins(), leaf->volume.Maxs(), reach.lo, reach.hi) || !ray.Crosses(leaf))
             continue;
         TestObject(ray, static_cast<btCollisionObject*>(static_cast<const btDbvtProxy*>(leaf->data)->m_clientObject),
