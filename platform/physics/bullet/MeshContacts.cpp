@@ -24,8 +24,8 @@ namespace wc::bullet {
 namespace {
 
 // How much wider than the shape's box the kept triangles reach (m): a car at 15 m/s walks the tree
-// again about every sixth step.
-constexpr btScalar kKeptReach = 0.5f;
+// again about every fifth step.
+constexpr btScalar kKeptReach = 1.5f;
 
 bool IsTrigger(const btCollisionObject* o) {
     const ColliderState* c = ColliderOf(o);
@@ -47,6 +47,22 @@ bool ClearOfPlane(const btCollisionObjectWrapper& convex, const btVector3& v0, c
         if (n.dot(v0) - n.dot(far) > margin) return true;
     }
     return false;
+}
+
+// Whether the convex's shadow along the normal falls wholly inside the triangle: then, not being clear of
+// its plane, it meets the triangle.
+bool OverTriangle(const btCollisionObjectWrapper& convex, const btVector3* v, const btVector3& normal) {
+    const auto* shape = static_cast<const btConvexShape*>(convex.getCollisionShape());
+    const btTransform& pose = convex.getWorldTransform();
+    for (int i = 0; i < 3; ++i) {
+        const btVector3& a = v[i];
+        const btVector3& b = v[(i + 1) % 3];
+        btVector3 out = (b - a).cross(normal);
+        if (out.dot(v[(i + 2) % 3] - a) > 0) out = -out;
+        const btVector3 far = pose * shape->localGetSupportingVertex(pose.getBasis().transpose() * out);
+        if (out.dot(far - a) > 0) return false;
+    }
+    return true;
 }
 
 enum class Touch { No, Yes, Unsure };
@@ -116,6 +132,7 @@ public:
             keptHi_ = hi + reach;
             keptFrom_ = shape;
             KeepTriangles(*shape, keptLo_, keptHi_, kept_);
+            lastTouched_ = -1;
         }
         if (IsTrigger(convex->getCollisionObject())) {
             TestTrigger(*convex, *mesh, shape->getMargin());
@@ -147,38 +164,48 @@ public:
 
 private:
     // A trigger only needs to know whether it touches the mesh: its manifold starts empty and the first
-    // triangle it touches ends the search, leaving one point there.
+    // triangle it touches ends the search, leaving one point there. The one it touched last is asked first.
     void TestTrigger(const btCollisionObjectWrapper& convex, const btCollisionObjectWrapper& mesh, btScalar margin) {
-        btPersistentManifold& manifold = *triangles_.m_manifoldPtr;
-        manifold.clearManifold();
-        const btTransform& meshPose = mesh.getWorldTransform();
-        for (Kept& t : kept_) {
-            if (!TestTriangleAgainstAabb2(t.vertices, triangles_.getAabbMin(), triangles_.getAabbMax())) continue;
-            const btVector3 v0 = meshPose * t.vertices[0];
-            btVector3 normal = (meshPose * t.vertices[1] - v0).cross(meshPose * t.vertices[2] - v0);
-            const bool flat = normal.length2() < SIMD_EPSILON;
-            if (!flat) {
-                normal.normalize();
-                if (ClearOfPlane(convex, v0, normal, margin)) continue;
-            }
-            const Touch touch = flat ? Touch::Unsure : Touches(convex, meshPose, t.vertices, margin);
-            if (touch == Touch::Unsure) {
-                // A case the short test cannot settle: Bullet's own.
-                triangles_.processTriangle(t.vertices, t.part, t.index);
-                if (HasTouch(manifold)) return;
-                continue;
-            }
-            if (touch == Touch::No) continue;
-            const btVector3 onMesh = convex.getWorldTransform().getOrigin();
-            const btVector3 onConvex = onMesh - normal * kTouchDepth;
-            btManifoldPoint point(convex.getWorldTransform().invXform(onConvex), meshPose.invXform(onMesh), normal, -kTouchDepth);
-            point.m_positionWorldOnA = onConvex;
-            point.m_positionWorldOnB = onMesh;
-            point.m_partId1 = t.part;
-            point.m_index1 = t.index;
-            manifold.addManifoldPoint(point);
+        triangles_.m_manifoldPtr->clearManifold();
+        const int last = lastTouched_;
+        if (last >= 0 && last < static_cast<int>(kept_.size()) && TouchTriangle(convex, mesh, kept_[last], margin)) return;
+        lastTouched_ = -1;
+        for (int i = 0; i < static_cast<int>(kept_.size()); ++i) {
+            if (i == last || !TouchTriangle(convex, mesh, kept_[i], margin)) continue;
+            lastTouched_ = i;
             return;
         }
+    }
+
+    bool TouchTriangle(const btCollisionObjectWrapper& convex, const btCollisionObjectWrapper& mesh, Kept& t, btScalar margin) {
+        btPersistentManifold& manifold = *triangles_.m_manifoldPtr;
+        const btTransform& meshPose = mesh.getWorldTransform();
+        if (!TestTriangleAgainstAabb2(t.vertices, triangles_.getAabbMin(), triangles_.getAabbMax())) return false;
+        const btVector3 v[3] = {meshPose * t.vertices[0], meshPose * t.vertices[1], meshPose * t.vertices[2]};
+        btVector3 normal = (v[1] - v[0]).cross(v[2] - v[0]);
+        const bool flat = normal.length2() < SIMD_EPSILON;
+        if (!flat) {
+            normal.normalize();
+            if (ClearOfPlane(convex, v[0], normal, margin)) return false;
+        }
+        const Touch touch = flat                             ? Touch::Unsure
+                            : OverTriangle(convex, v, normal) ? Touch::Yes
+                                                              : Touches(convex, meshPose, t.vertices, margin);
+        if (touch == Touch::Unsure) {
+            // A case the short test cannot settle: Bullet's own.
+            triangles_.processTriangle(t.vertices, t.part, t.index);
+            return HasTouch(manifold);
+        }
+        if (touch == Touch::No) return false;
+        const btVector3 onMesh = convex.getWorldTransform().getOrigin();
+        const btVector3 onConvex = onMesh - normal * kTouchDepth;
+        btManifoldPoint point(convex.getWorldTransform().invXform(onConvex), meshPose.invXform(onMesh), normal, -kTouchDepth);
+        point.m_positionWorldOnA = onConvex;
+        point.m_positionWorldOnB = onMesh;
+        point.m_partId1 = t.part;
+        point.m_index1 = t.index;
+        manifold.addManifoldPoint(point);
+        return true;
     }
 
     btConvexTriangleCallback triangles_;
@@ -186,6 +213,7 @@ private:
     const btConcaveShape* keptFrom_ = nullptr;
     btVector3 keptLo_, keptHi_;
     std::vector<Kept> kept_;
+    int lastTouched_ = -1;  // of kept_, by a trigger
 };
 
 // A body's compound against a mesh. Bullet's pair visits every child in every substep, each of which
