@@ -26,20 +26,19 @@ target_link_libraries(SQLite::SQLite3 INTERFACE ${WC_WEB_LIBS}/lib/libsqlite3.a)
 wc_web_library(PkgConfig::IMGUI ${WC_WEB_INCLUDE}/imgui ${WC_WEB_INCLUDE}/stb)
 target_compile_definitions(PkgConfig::IMGUI INTERFACE IMGUI_IMPL_OPENGL_ES3)
 target_link_libraries(PkgConfig::IMGUI INTERFACE ${WC_WEB_LIBS}/lib/libimgui.a ${WC_WEB_LIBS}/lib/libstb.a)
-# The desktop's window, GL loader and navigation libraries have no part in the browser build.
-foreach(name SDL2::SDL2 PkgConfig::EPOXY Recast Detour DetourCrowd)
+# The desktop's window and GL loader have no part in the browser build.
+foreach(name SDL2::SDL2 PkgConfig::EPOXY)
   add_library(${name} INTERFACE IMPORTED)
 endforeach()
 set(BULLET_INCLUDE_DIRS ${WC_WEB_INCLUDE}/bullet)
 set(BULLET_LIBRARIES ${WC_WEB_LIBS}/lib/libBulletAll.a)
 
-# Sources of the desktop's window, input, sound device and navigation mesh and the services' worker give way to their browser forms
+# Sources of the desktop's window, input and sound device and the services' worker give way to their browser forms
 # in web/ folders.
 function(wc_web_sources list)
   set(sources ${${list}})
   list(FILTER sources EXCLUDE REGEX "/platform/window/(Window|SdlInput)\\.cpp$")
   list(FILTER sources EXCLUDE REGEX "/platform/audio/AudioDevice\\.cpp$")
-  list(FILTER sources EXCLUDE REGEX "/platform/ai/NavMesh\\.cpp$")
   list(FILTER sources EXCLUDE REGEX "/platform/services/ServiceWorker\\.cpp$")
   set(${list} ${sources} PARENT_SCOPE)
 endfunction()

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
+#include <cstdint>
 
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
@@ -20,11 +20,19 @@ class Painter {
 public:
     explicit Painter(Texture& atlas) : atlas_(atlas) {}
 
+    // Byte for byte: a byte read as a colour and written back is the same byte.
     void Copy(int tile, const Texture& from) {
-        Each(tile, [&](int x, int y, float, float) { return from.GetPixel(x % from.width(), y % from.height()); });
+        const int ox = (tile % CityAtlas::kTilesPerSide) * kTile, oy = (tile / CityAtlas::kTilesPerSide) * kTile;
+        const std::uint8_t* in = from.pixels().data();
+        std::uint8_t* out = atlas_.pixels().data();
+        for (int y = 0; y < kTile; ++y)
+            for (int x = 0; x < kTile; ++x)
+                std::copy_n(in + (static_cast<std::size_t>(y % from.height()) * from.width() + x % from.width()) * 4, 4,
+                            out + (static_cast<std::size_t>(oy + y) * kSide + ox + x) * 4);
     }
     // Paints a tile pixel by pixel: f(x, y, u, v) with x, y the tile's own pixels and u, v in 0..1.
-    void Each(int tile, const std::function<Rgba(int, int, float, float)>& f) {
+    template <class PixelOf>
+    void Each(int tile, const PixelOf& f) {
         const int ox = (tile % CityAtlas::kTilesPerSide) * kTile, oy = (tile / CityAtlas::kTilesPerSide) * kTile;
         for (int y = 0; y < kTile; ++y)
             for (int x = 0; x < kTile; ++x)
@@ -128,14 +136,6 @@ CityAtlas::CityAtlas(const std::vector<Rgba>& facades, const std::vector<Rgba>& 
     }
     material_ = Material::Create("City", Rgba{1, 1, 1, 1}, 0, 0.25f);
     material_->mainTexture = std::move(atlas);
-}
-
-Vec2 CityAtlas::Uv(int tile, Vec2 local) const {
-    // Half a texel in from the tile's edge, so filtering stays inside it.
-    constexpr float inset = 1.5f / kTile;
-    const float lu = inset + std::clamp(local.x, 0.0f, 1.0f) * (1 - 2 * inset);
-    const float lv = inset + std::clamp(local.y, 0.0f, 1.0f) * (1 - 2 * inset);
-    return Vec2{((tile % kTilesPerSide) + lu) / kTilesPerSide, ((tile / kTilesPerSide) + lv) / kTilesPerSide};
 }
 
 } // namespace wc

@@ -161,8 +161,6 @@ CityLayout LoadCityLayout(const std::string& file) {
     c.deliveries = r.Get<std::vector<Vec3>>(data, "deliveries", "city");
     if (c.deliveries.empty()) r.Fail("deliveries", "needs at least one place");
     const Json& nav = r.At(data, "navigation", "city");
-    c.navigation.cellSize = r.Get<float>(nav, "cellSize", "navigation");
-    c.navigation.cellHeight = r.Get<float>(nav, "cellHeight", "navigation");
     c.navigation.agentRadius = r.Get<float>(nav, "agentRadius", "navigation");
     c.navigation.agentHeight = r.Get<float>(nav, "agentHeight", "navigation");
     c.navigation.agentMaxClimb = r.Get<float>(nav, "agentMaxClimb", "navigation");

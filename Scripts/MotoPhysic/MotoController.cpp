@@ -224,10 +224,15 @@ void MotoController::FixedUpdate() {
     SideSpeedDamping(*motoGeometry.fPhysicsWheel, *fWheelRb, wheelFrictionSettings.fFriction);
     SideSpeedDamping(*motoGeometry.rPhysicsWheel, *rWheelRb, wheelFrictionSettings.rFriction);
 
-    // 20: airborne; over a void the last answer stands.
-    if (Physics::Raycast(transform().position() + Vec3{0, kAirborneRayLift, 0}, Vec3::down(), hit,
-                         std::numeric_limits<float>::infinity(), Physics::DefaultRaycastLayers, kGroundOnly))
-        isAirborne = hit.distance > kAirborneHeight;
+    // 20: airborne; over a void the last answer stands. Ground within reach settles it with a short ray;
+    // only a bike off the ground looks all the way down.
+    const Vec3 airborneFrom = transform().position() + Vec3{0, kAirborneRayLift, 0};
+    RaycastHit below;
+    if (Physics::Raycast(airborneFrom, Vec3::down(), kAirborneHeight, Physics::DefaultRaycastLayers, kGroundOnly))
+        isAirborne = false;
+    else if (Physics::Raycast(airborneFrom, Vec3::down(), below, std::numeric_limits<float>::infinity(),
+                              Physics::DefaultRaycastLayers, kGroundOnly))
+        isAirborne = below.distance > kAirborneHeight;
 
     // 21-23: wheelie.
     WheelieTorques(dt);
@@ -263,9 +268,8 @@ void MotoController::StandUpIfOver(float dt) {
 }
 
 void MotoController::SideSpeedDamping(GameObject& wheel, RigidBody& body, Vec2 friction) {
-    if (!Physics::Raycast(wheel.transform().position(), Vec3::down(), hit, std::numeric_limits<float>::infinity(),
-                          Physics::DefaultRaycastLayers, kGroundOnly) ||
-        hit.distance >= kSideDampRayMax)
+    if (!Physics::Raycast(wheel.transform().position(), Vec3::down(), kSideDampRayMax, Physics::DefaultRaycastLayers,
+                          kGroundOnly))
         return;
     const Quat frame = wheel.transform().rotation();
     Vec3 w = Quat::Inverse(frame) * body.velocity();

@@ -127,7 +127,6 @@ private:
     float turnAngle = 0;
     float xQuat = 0;
     float zQuat = 0;
-    RaycastHit hit;
     RaycastHit hitGround;
     Vec3 theRay;
     float groundZ = 0;

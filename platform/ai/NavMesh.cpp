@@ -1,206 +1,179 @@
+// Routes over the navigation mesh: an A* walk from polygon to polygon through the ways across, costed
+// from the middle of one way across to the middle of the next, then pulled tight through them. The ways
+// across are already narrowed by a car's half-width at their walled ends, so a route pulled tight round a
+// corner keeps that far from the kerb.
 #include "platform/ai/NavMesh.h"
-
-#include <DetourNavMesh.h>
-#include <DetourNavMeshBuilder.h>
-#include <DetourNavMeshQuery.h>
-#include <Recast.h>
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <queue>
+#include <utility>
 
+#include "platform/ai/NavMeshData.h"
 #include "platform/core/Log.h"
 
 namespace wc {
-namespace {
-
-constexpr int kMaxPolys = 2048;     // polygons one route may cross
-constexpr int kMaxCorners = 512;
-constexpr int kMaxSearchNodes = 65535;  // a route across the whole city must not run out of search nodes
-
-// Recast's working buffers, freed whichever way the build ends.
-struct RecastBuffers {
-    rcHeightfield* solid = nullptr;
-    rcCompactHeightfield* chf = nullptr;
-    rcContourSet* contours = nullptr;
-    rcPolyMesh* poly = nullptr;
-    rcPolyMeshDetail* detail = nullptr;
-    ~RecastBuffers() {
-        rcFreeHeightField(solid);
-        rcFreeCompactHeightfield(chf);
-        rcFreeContourSet(contours);
-        rcFreePolyMesh(poly);
-        rcFreePolyMeshDetail(detail);
-    }
-};
-
-struct NavMeshDeleter { void operator()(dtNavMesh* m) const { dtFreeNavMesh(m); } };
-struct QueryDeleter { void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); } };
-
-bool Fail(const char* step) {
-    Log::Error(std::string("NavMesh: falha ao construir: ") + step);
-    return false;
-}
-
-} // namespace
 
 struct NavMesh::Impl {
-    std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh;
-    std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
-    dtQueryFilter filter;
-    int polygons = 0;
+    nav::MeshData data;
 
-    dtPolyRef Nearest(Vec3 p, float snap, Vec3& onMesh) const {
-        const float centre[3] = {p.x, p.y, p.z};
-        const float extents[3] = {snap, std::max(4.0f, snap * 0.5f), snap};
-        dtPolyRef ref = 0;
-        float nearest[3] = {p.x, p.y, p.z};
-        if (dtStatusFailed(query->findNearestPoly(centre, extents, &filter, &ref, nearest)) || !ref) return 0;
-        onMesh = Vec3{nearest[0], nearest[1], nearest[2]};
-        return ref;
+    // The search's working state, kept between routes so a route costs what it visits, not the whole mesh.
+    struct Node {
+        float cost = 0;
+        int came = -1, via = -1;  // the polygon before and the way across from it
+        Vec3 at;                  // where the route enters
+        unsigned visit = 0;
+    };
+    mutable std::vector<Node> nodes;
+    mutable std::vector<unsigned> seen;
+    mutable unsigned visit = 0;
+
+    // The polygon whose drivable part is nearest to `p` within `snap` metres, and the point there; -1 when none is.
+    int Nearest(Vec3 p, float snap, Vec3& onMesh) const {
+        int best = -1;
+        float bestDistance = snap;
+        const unsigned stamp = ++visit;
+        data.near.Cover(nav::Bounds{p.x - snap, p.z - snap, p.x + snap, p.z + snap}, [&](std::span<const int> cell) {
+            for (int i : cell) {
+                const auto ci = static_cast<std::size_t>(i);
+                if (seen[ci] == stamp) continue;
+                seen[ci] = stamp;
+                const nav::Cell& c = data.cells[ci];
+                if (c.innerBounds.DistanceTo(p) > bestDistance) continue;
+                const Vec3 q = nav::ClosestPoint(c.inner, p);
+                const float d = Vec3::Distance(p, q);
+                if (d < bestDistance || (d == bestDistance && best < 0)) {
+                    bestDistance = d;
+                    best = i;
+                    onMesh = q;
+                }
+            }
+        });
+        return best;
+    }
+
+    // The polygons from `from` to `to`, or, when nothing joins them, to the one reached nearest to `end`.
+    std::vector<int> Walk(int from, Vec3 start, int to, Vec3 end) const {
+        if (from == to) return {from};
+        const unsigned stamp = ++visit;
+        auto node = [&](int i) -> Node& {
+            Node& n = nodes[static_cast<std::size_t>(i)];
+            if (n.visit != stamp) n = Node{INFINITY, -1, -1, Vec3{}, stamp};
+            return n;
+        };
+        using Entry = std::pair<float, int>;
+        std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+        node(from) = Node{0, -1, -1, start, stamp};
+        open.push({Vec3::Distance(start, end), from});
+        int nearest = from;
+        float nearestDistance = Vec3::Distance(start, end);
+        while (!open.empty()) {
+            const auto [estimate, i] = open.top();
+            open.pop();
+            const Node here = node(i);
+            if (estimate > here.cost + Vec3::Distance(here.at, end) * (i == to ? 0.0f : 1.0f) + 1e-3f) continue;  // stale
+            if (i == to) {
+                nearest = to;
+                break;
+            }
+            const nav::Cell& c = data.cells[static_cast<std::size_t>(i)];
+            for (int k = c.firstLink; k < c.firstLink + c.linkCount; ++k) {
+                const nav::Link& link = data.links[static_cast<std::size_t>(k)];
+                const Vec3 at = (link.left + link.right) * 0.5f;
+                const float left = Vec3::Distance(at, end);
+                const float cost = here.cost + Vec3::Distance(here.at, at) + (link.to == to ? left : 0.0f);
+                Node& next = node(link.to);
+                if (cost >= next.cost) continue;
+                next = Node{cost, i, k, at, stamp};
+                open.push({link.to == to ? cost : cost + left, link.to});
+                if (left < nearestDistance) {
+                    nearestDistance = left;
+                    nearest = link.to;
+                }
+            }
+        }
+        std::vector<int> walk;
+        for (int i = nearest; i != -1; i = node(i).came) walk.push_back(i);
+        std::reverse(walk.begin(), walk.end());
+        return walk;
     }
 };
 
 NavMesh::NavMesh(Scene&) : impl_(std::make_unique<Impl>()) {}
 NavMesh::~NavMesh() = default;
 
-bool NavMesh::ready() const { return impl_->query != nullptr; }
-int NavMesh::polygonCount() const { return impl_->polygons; }
+bool NavMesh::ready() const { return !impl_->data.cells.empty(); }
+int NavMesh::polygonCount() const { return static_cast<int>(impl_->data.cells.size()); }
 
-bool NavMesh::Build(const std::vector<Vec3>& vertices, const std::vector<int>& indices, const NavMeshSettings& s) {
-    impl_->mesh.reset();
-    impl_->query.reset();
-    impl_->polygons = 0;
-    if (vertices.empty() || indices.size() < 3) return Fail("geometria vazia");
-
-    rcConfig cfg{};
-    cfg.cs = s.cellSize;
-    cfg.ch = s.cellHeight;
-    cfg.walkableSlopeAngle = s.agentMaxSlope;
-    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
-    cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
-    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
-    // Short polygon edges: Detour's search costs polygon to polygon, and long polygons lead it round the block.
-    cfg.maxEdgeLen = static_cast<int>(12 / cfg.cs);
-    cfg.maxSimplificationError = 1.3f;
-    cfg.minRegionArea = 16;
-    cfg.mergeRegionArea = 400;
-    cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
-    // Roads are flat or evenly sloped: sparse height samples are close enough.
-    cfg.detailSampleDist = cfg.cs * 16;
-    cfg.detailSampleMaxError = cfg.ch * 4;
-    const float* flat = &vertices[0].x;
-    const int nverts = static_cast<int>(vertices.size());
-    const int ntris = static_cast<int>(indices.size() / 3);
-    rcCalcBounds(flat, nverts, cfg.bmin, cfg.bmax);
-    cfg.bmax[1] += s.agentHeight;
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-
-    rcContext ctx(false);
-    RecastBuffers b;
-    b.solid = rcAllocHeightfield();
-    if (!b.solid || !rcCreateHeightfield(&ctx, *b.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-        return Fail("campo de alturas");
-    std::vector<unsigned char> areas(static_cast<std::size_t>(ntris), 0);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, flat, nverts, indices.data(), ntris, areas.data());
-    if (!rcRasterizeTriangles(&ctx, flat, nverts, indices.data(), areas.data(), ntris, *b.solid, cfg.walkableClimb))
-        return Fail("rasterização");
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *b.solid);
-    // No ledge filter: the input is only what may be driven on, so its edges are eroded anyway.
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *b.solid);
-
-    b.chf = rcAllocCompactHeightfield();
-    if (!b.chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *b.solid, *b.chf))
-        return Fail("campo compacto");
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *b.chf)) return Fail("erosão");
-    // Watershed regions: compact pieces whose shared edges are short, so that Detour's search, which
-    // costs a route from edge middle to edge middle, finds the shortest way rather than one round the block.
-    if (!rcBuildDistanceField(&ctx, *b.chf)) return Fail("campo de distâncias");
-    if (!rcBuildRegions(&ctx, *b.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return Fail("regiões");
-    b.contours = rcAllocContourSet();
-    if (!b.contours || !rcBuildContours(&ctx, *b.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *b.contours))
-        return Fail("contornos");
-    b.poly = rcAllocPolyMesh();
-    if (!b.poly || !rcBuildPolyMesh(&ctx, *b.contours, cfg.maxVertsPerPoly, *b.poly)) return Fail("polígonos");
-    b.detail = rcAllocPolyMeshDetail();
-    if (!b.detail || !rcBuildPolyMeshDetail(&ctx, *b.poly, *b.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *b.detail))
-        return Fail("detalhe");
-    if (b.poly->npolys == 0) return Fail("malha sem polígonos");
-    for (int i = 0; i < b.poly->npolys; ++i) b.poly->flags[i] = 1;
-
-    dtNavMeshCreateParams params{};
-    params.verts = b.poly->verts;
-    params.vertCount = b.poly->nverts;
-    params.polys = b.poly->polys;
-    params.polyAreas = b.poly->areas;
-    params.polyFlags = b.poly->flags;
-    params.polyCount = b.poly->npolys;
-    params.nvp = b.poly->nvp;
-    params.detailMeshes = b.detail->meshes;
-    params.detailVerts = b.detail->verts;
-    params.detailVertsCount = b.detail->nverts;
-    params.detailTris = b.detail->tris;
-    params.detailTriCount = b.detail->ntris;
-    params.walkableHeight = s.agentHeight;
-    params.walkableRadius = s.agentRadius;
-    params.walkableClimb = s.agentMaxClimb;
-    std::copy(b.poly->bmin, b.poly->bmin + 3, params.bmin);
-    std::copy(b.poly->bmax, b.poly->bmax + 3, params.bmax);
-    params.cs = cfg.cs;
-    params.ch = cfg.ch;
-    params.buildBvTree = true;
-    unsigned char* data = nullptr;
-    int dataSize = 0;
-    if (!dtCreateNavMeshData(&params, &data, &dataSize)) return Fail("dados de navegação");
-
-    impl_->mesh.reset(dtAllocNavMesh());
-    if (!impl_->mesh || dtStatusFailed(impl_->mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        impl_->mesh.reset();
-        return Fail("malha de navegação");
+bool NavMesh::Build(const std::vector<Vec3>& vertices, const std::vector<int>& indices, const NavMeshSettings& settings) {
+    Impl& d = *impl_;
+    std::string error;
+    if (!nav::BuildMesh(vertices, indices, settings, d.data, error)) {
+        Log::Error("NavMesh: falha ao construir: " + error);
+        return false;
     }
-    impl_->query.reset(dtAllocNavMeshQuery());
-    if (!impl_->query || dtStatusFailed(impl_->query->init(impl_->mesh.get(), kMaxSearchNodes))) {
-        impl_->query.reset();
-        impl_->mesh.reset();
-        return Fail("consulta");
-    }
-    impl_->polygons = b.poly->npolys;
+    d.nodes.assign(d.data.cells.size(), {});
+    d.seen.assign(d.data.cells.size(), 0);
+    d.visit = 0;
     return true;
 }
 
 bool NavMesh::NearestPoint(Vec3 p, Vec3& out, float snap) const {
-    if (!ready()) return false;
-    return impl_->Nearest(p, snap, out) != 0;
+    return ready() && impl_->Nearest(p, snap, out) >= 0;
 }
 
 bool NavMesh::FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners, float snap) const {
     corners.clear();
     if (!ready()) return false;
+    const Impl& d = *impl_;
     Vec3 start, end;
-    const dtPolyRef startRef = impl_->Nearest(from, snap, start);
-    const dtPolyRef endRef = impl_->Nearest(to, snap, end);
-    if (!startRef || !endRef) return false;
-    dtPolyRef polys[kMaxPolys];
-    int polyCount = 0;
-    const float s[3] = {start.x, start.y, start.z}, e[3] = {end.x, end.y, end.z};
-    if (dtStatusFailed(impl_->query->findPath(startRef, endRef, s, e, &impl_->filter, polys, &polyCount, kMaxPolys)) ||
-        polyCount == 0)
-        return false;
-    float endOnPath[3] = {e[0], e[1], e[2]};
-    // A partial path (the destination is on an island of its own) ends at the closest reachable point.
-    if (polys[polyCount - 1] != endRef) {
-        bool overPoly = false;
-        impl_->query->closestPointOnPoly(polys[polyCount - 1], e, endOnPath, &overPoly);
+    const int a = d.Nearest(from, snap, start), b = d.Nearest(to, snap, end);
+    if (a < 0 || b < 0) return false;
+    const std::vector<int> walk = d.Walk(a, start, b, end);
+    // A destination on an island of its own: the route ends at the reachable point nearest to it.
+    if (walk.back() != b) {
+        const nav::Cell& last = d.data.cells[static_cast<std::size_t>(walk.back())];
+        end = nav::ClosestPoint(last.inner.empty() ? last.shape : last.inner, end);
     }
-    float straight[kMaxCorners * 3];
-    int count = 0;
-    if (dtStatusFailed(impl_->query->findStraightPath(s, endOnPath, polys, polyCount, straight, nullptr, nullptr, &count,
-                                                      kMaxCorners)))
-        return false;
-    corners.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) corners.push_back(Vec3{straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]});
-    return count > 0;
+    // Pulled tight: the corners are the ends of ways across that the straight line from the last corner
+    // cannot pass. (Area2 > 0: c lies right of a→b.)
+    auto area2 = [](Vec3 a, Vec3 b, Vec3 c) { return -nav::Turn(a, b, c); };
+    std::vector<std::pair<Vec3, Vec3>> portals{{start, start}};
+    for (std::size_t i = 1; i < walk.size(); ++i) {
+        const nav::Link& link = d.data.links[static_cast<std::size_t>(d.nodes[static_cast<std::size_t>(walk[i])].via)];
+        portals.push_back({link.left, link.right});
+    }
+    portals.push_back({end, end});
+    corners.push_back(start);
+    Vec3 apex = start, left = start, right = start;
+    std::size_t leftAt = 0, rightAt = 0;
+    for (std::size_t i = 1; i < portals.size(); ++i) {
+        const auto [l, r] = portals[i];
+        if (area2(apex, right, r) <= 0) {
+            if (apex == right || area2(apex, left, r) > 0) {
+                right = r;
+                rightAt = i;
+            } else {
+                corners.push_back(left);
+                apex = right = left;
+                i = rightAt = leftAt;
+                continue;
+            }
+        }
+        if (area2(apex, left, l) >= 0) {
+            if (apex == left || area2(apex, right, l) < 0) {
+                left = l;
+                leftAt = i;
+            } else {
+                corners.push_back(right);
+                apex = left = right;
+                i = leftAt = rightAt;
+                continue;
+            }
+        }
+    }
+    if (!(corners.back() == end)) corners.push_back(end);
+    return true;
 }
 
 } // namespace wc

@@ -1,7 +1,9 @@
 #pragma once
 // The road network the vehicle AI and the minimap route plan on: a navigation mesh built from the
-// triangles of the drivable surfaces when a scene is built, one per scene. Queries snap their ends to
-// the nearest polygon, so a rider on the pavement still gets a route from the kerb beside him.
+// triangles of the drivable surfaces when a scene is built, one per scene. The drivable faces are the
+// mesh's polygons, less what stands on them; its routes keep a car's half-width from every wall and kerb.
+// Queries snap their ends to the nearest point a car's middle may be, so a rider on the pavement still
+// gets a route from the kerb beside him.
 #include <memory>
 #include <vector>
 
@@ -11,12 +13,10 @@
 namespace wc {
 
 struct NavMeshSettings {
-    float cellSize = 0.6f;       // horizontal voxel side, metres
-    float cellHeight = 0.2f;
-    float agentRadius = 1.2f;    // how far the mesh keeps from walls: half a car's width and a margin
-    float agentHeight = 1.6f;
-    float agentMaxClimb = 0.35f;
-    float agentMaxSlope = 30;    // degrees
+    float agentRadius = 1.2f;    // how far routes keep from walls and kerbs: half a car's width and a margin
+    float agentHeight = 1.6f;    // ground with less room above it than this (under a ramp, a parked car) is no road
+    float agentMaxClimb = 0.35f; // the highest step between two faces a car drives across, and the tallest thing it drives onto
+    float agentMaxSlope = 30;    // degrees: steeper faces are walls
 };
 
 class NavMesh final : public SceneSystem {
@@ -24,8 +24,9 @@ public:
     explicit NavMesh(Scene& scene);
     ~NavMesh() override;
 
-    // Triangles wound with their front up (Cross(b - a, c - a) pointing up). False, with an error in the
-    // log, when the geometry gives no mesh.
+    // Triangles wound with their front up (Cross(b - a, c - a) pointing up). Steep faces are the walls of
+    // things standing on the ground (their footprints are cut out of it), not ground. False, with an error
+    // in the log, when the geometry gives no mesh.
     bool Build(const std::vector<Vec3>& vertices, const std::vector<int>& indices, const NavMeshSettings& settings);
     bool ready() const;
 

@@ -140,11 +140,14 @@ void Animator::ApplyLayers(Pose& pose) const {
 }
 
 void Animator::WritePose(const Pose& pose) {
+    // Every frame: the skeleton is looked up once for all its bones.
+    const auto* skeleton = GetComponent<HumanoidSkeleton>();
+    if (!skeleton) return;
     for (int i = 0; i < kHumanBoneCount; ++i) {
-        Transform* t = GetBoneTransform(static_cast<HumanBone>(i));
+        Transform* t = skeleton->GetBoneTransform(static_cast<HumanBone>(i));
         if (t) t->SetLocalRotation(restRotation_[i] * pose.rotation[i]);
     }
-    if (Transform* hips = GetBoneTransform(HumanBone::Hips)) hips->SetLocalPosition(restHips_ + pose.hipsOffset);
+    if (Transform* hips = skeleton->GetBoneTransform(HumanBone::Hips)) hips->SetLocalPosition(restHips_ + pose.hipsOffset);
 }
 
 void Animator::Evaluate(float dt) {

@@ -42,18 +42,7 @@ void Normalise(std::vector<float>& s, float peak) {
     for (float& v : s) v *= peak / m;
 }
 
-} // namespace
-
-std::shared_ptr<AudioClip> ClipGenerator::Tone(std::string name, float hertz, float seconds, float amplitude, int rate) {
-    const std::size_t n = LoopFrames(hertz, seconds, rate);
-    std::vector<float> s(n);
-    for (std::size_t i = 0; i < n; ++i) s[i] = amplitude * std::sin(kTwoPi * hertz * static_cast<float>(i) / rate);
-    return std::make_shared<AudioClip>(std::move(name), std::move(s), rate);
-}
-
-std::shared_ptr<AudioClip> ClipGenerator::EngineLoop(std::string name, float firing, float seconds, float roughness,
-                                                     std::uint32_t seed, int rate) {
-    const std::size_t n = LoopFrames(firing, seconds, rate);
+std::vector<float> EngineSamples(std::size_t n, float firing, float roughness, std::uint32_t seed, int rate) {
     std::vector<float> s(n);
     Dice dice(seed);
     // Noise that repeats once per loop, so the loop point is clean: a table of one loop's length.
@@ -82,11 +71,10 @@ std::shared_ptr<AudioClip> ClipGenerator::EngineLoop(std::string name, float fir
         s[i] = v;
     }
     Normalise(s, 0.8f);
-    return std::make_shared<AudioClip>(std::move(name), std::move(s), rate);
+    return s;
 }
 
-std::shared_ptr<AudioClip> ClipGenerator::Starter(std::string name, float seconds, std::uint32_t seed, int rate) {
-    const std::size_t n = Frames(seconds, rate);
+std::vector<float> StarterSamples(std::size_t n, std::uint32_t seed, int rate) {
     std::vector<float> s(n);
     Dice dice(seed);
     float phase = 0, crank = 0, lp = 0;
@@ -107,7 +95,28 @@ std::shared_ptr<AudioClip> ClipGenerator::Starter(std::string name, float second
         s[i] = v * fade;
     }
     Normalise(s, 0.8f);
+    return s;
+}
+
+} // namespace
+
+std::shared_ptr<AudioClip> ClipGenerator::Tone(std::string name, float hertz, float seconds, float amplitude, int rate) {
+    const std::size_t n = LoopFrames(hertz, seconds, rate);
+    std::vector<float> s(n);
+    for (std::size_t i = 0; i < n; ++i) s[i] = amplitude * std::sin(kTwoPi * hertz * static_cast<float>(i) / rate);
     return std::make_shared<AudioClip>(std::move(name), std::move(s), rate);
+}
+
+std::shared_ptr<AudioClip> ClipGenerator::EngineLoop(std::string name, float firing, float seconds, float roughness,
+                                                     std::uint32_t seed, int rate) {
+    const std::size_t n = LoopFrames(firing, seconds, rate);
+    return std::make_shared<AudioClip>(std::move(name), n, rate,
+                                       [=] { return EngineSamples(n, firing, roughness, seed, rate); });
+}
+
+std::shared_ptr<AudioClip> ClipGenerator::Starter(std::string name, float seconds, std::uint32_t seed, int rate) {
+    const std::size_t n = Frames(seconds, rate);
+    return std::make_shared<AudioClip>(std::move(name), n, rate, [=] { return StarterSamples(n, seed, rate); });
 }
 
 std::shared_ptr<AudioClip> ClipGenerator::Noise(std::string name, float seconds, bool brown, float amplitude,

@@ -1,5 +1,6 @@
 #pragma once
 // Sounds made by code. Loops are cut to a whole number of cycles so that they repeat without a click.
+// The engine and the starter, the costly ones, compute their samples when they are first played.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -25,13 +25,16 @@ void Mixer::DestroyVoice(int id) {
 }
 
 void Mixer::Play(int id, std::shared_ptr<const AudioClip> clip, double startSeconds) {
+    // A clip still to be computed is computed here, on the frame thread and before the lock, so the
+    // mixing thread neither waits for it nor meets it unmade.
+    if (clip) clip->samples();
     std::lock_guard lock(mutex_);
     auto it = voices_.find(id);
     if (it == voices_.end()) return;
     Voice& v = it->second;
     v.clip = std::move(clip);
     v.position = v.clip ? std::max(0.0, startSeconds) * v.clip->frequency : 0;
-    v.playing = v.clip && !v.clip->samples.empty();
+    v.playing = v.clip && !v.clip->samples().empty();
     v.paused = false;
     v.fresh = true;
 }

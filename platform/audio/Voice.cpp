@@ -8,12 +8,12 @@
 namespace wc {
 
 void Voice::Mix(float* out, int frames, int outputRate) {
-    if (!playing || paused || !clip || clip->samples.empty() || frames <= 0) return;
+    if (!playing || paused || !clip || clip->samples().empty() || frames <= 0) return;
     if (fresh) {
         last = target;
         fresh = false;
     }
-    const std::vector<float>& s = clip->samples;
+    const std::vector<float>& s = clip->samples();
     const double n = static_cast<double>(s.size());
     const double rateRatio = static_cast<double>(clip->frequency) / outputRate;
     const float inv = 1.0f / static_cast<float>(frames);
@@ -42,8 +42,8 @@ void Voice::Mix(float* out, int frames, int outputRate) {
 }
 
 void Voice::Advance(double seconds) {
-    if (!playing || paused || !clip || clip->samples.empty() || seconds <= 0) return;
-    const double n = static_cast<double>(clip->samples.size());
+    if (!playing || paused || !clip || clip->samples().empty() || seconds <= 0) return;
+    const double n = static_cast<double>(clip->samples().size());
     position += seconds * std::max(0.0f, target.pitch) * clip->frequency;
     if (position < n) return;
     if (target.loop) position = std::fmod(position, n);

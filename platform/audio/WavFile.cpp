@@ -104,7 +104,7 @@ void WavFile::Save(const AudioClip& clip, const std::filesystem::path& path) {
     std::vector<std::uint8_t> out;
     auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i))); };
     auto u16 = [&](std::uint16_t v) { out.push_back(static_cast<std::uint8_t>(v)); out.push_back(static_cast<std::uint8_t>(v >> 8)); };
-    const auto dataBytes = static_cast<std::uint32_t>(clip.samples.size() * 2);
+    const auto dataBytes = static_cast<std::uint32_t>(clip.samples().size() * 2);
     out.insert(out.end(), {'R', 'I', 'F', 'F'});
     u32(36 + dataBytes);
     out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
@@ -117,7 +117,7 @@ void WavFile::Save(const AudioClip& clip, const std::filesystem::path& path) {
     u16(16);
     out.insert(out.end(), {'d', 'a', 't', 'a'});
     u32(dataBytes);
-    for (float s : clip.samples) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767))));
+    for (float s : clip.samples()) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767))));
     std::ofstream f(path, std::ios::binary);
     if (!f) throw std::runtime_error(path.string() + ": cannot write the sound file");
     f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));

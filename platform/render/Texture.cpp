@@ -7,17 +7,18 @@
 namespace wc {
 namespace {
 constexpr int kMaxSize = 8192;
-
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 } // namespace
 
 Texture::Texture(std::string n, int width, int height, Rgba fill) : name(std::move(n)), width_(width), height_(height) {
     if (width < 1 || height < 1 || width > kMaxSize || height > kMaxSize)
         throw std::invalid_argument("texture \"" + name + "\": size " + std::to_string(width) + "x" +
                                     std::to_string(height) + " is outside 1.." + std::to_string(kMaxSize));
-    pixels_.resize(static_cast<std::size_t>(width) * height * 4);
     const std::uint8_t c[4] = {Byte(fill.r), Byte(fill.g), Byte(fill.b), Byte(fill.a)};
-    for (std::size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = c[i % 4];
+    pixels_.resize(static_cast<std::size_t>(width) * height * 4);
+    std::copy_n(c, 4, pixels_.begin());
+    // The filled part doubles until it covers the picture.
+    for (std::size_t done = 4; done < pixels_.size(); done *= 2)
+        std::copy_n(pixels_.begin(), std::min(done, pixels_.size() - done), pixels_.begin() + static_cast<std::ptrdiff_t>(done));
 }
 
 Rgba Texture::GetPixel(int x, int y) const {
@@ -25,15 +26,6 @@ Rgba Texture::GetPixel(int x, int y) const {
     y = std::clamp(y, 0, height_ - 1);
     const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
     return Rgba::FromBytes(p[0], p[1], p[2], p[3]);
-}
-
-void Texture::SetPixel(int x, int y, Rgba c) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
-    p[0] = Byte(c.r);
-    p[1] = Byte(c.g);
-    p[2] = Byte(c.b);
-    p[3] = Byte(c.a);
 }
 
 int Texture::mipCount() const {

@@ -37,7 +37,15 @@ public:
     std::vector<std::uint8_t>& pixels() { return pixels_; }
 
     Rgba GetPixel(int x, int y) const;
-    void SetPixel(int x, int y, Rgba c);
+    // Inline: painting a texture by code sets every pixel.
+    void SetPixel(int x, int y, Rgba c) {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+        std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+        p[0] = Byte(c.r);
+        p[1] = Byte(c.g);
+        p[2] = Byte(c.b);
+        p[3] = Byte(c.a);
+    }
     // After changing pixels: the next frame uploads them again.
     void MarkChanged() { ++version_; }
     std::uint64_t version() const { return version_; }
@@ -48,6 +56,13 @@ public:
     int mipCount() const;
 
 private:
+    // A channel to 0..255, rounding half away from zero. Rounding in double is exact for every float here
+    // (the sum needs 25 bits) and gives what std::lround gives, NaN included, without a library call.
+    static std::uint8_t Byte(float v) {
+        const float scaled = (v < 0 ? 0.0f : (v > 1 ? 1.0f : v)) * 255.0f;
+        return scaled >= 0 ? static_cast<std::uint8_t>(static_cast<int>(static_cast<double>(scaled) + 0.5)) : 0;
+    }
+
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint8_t> pixels_;

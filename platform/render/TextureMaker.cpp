@@ -98,9 +98,9 @@ std::shared_ptr<Texture> TextureMaker::Windows(int size, int columns, int rows, 
             const float u = static_cast<float>(x) / size, v = static_cast<float>(y) / size;
             const int cx = std::min(columns - 1, static_cast<int>(x / cw)), cy = std::min(rows - 1, static_cast<int>(y / ch));
             const float lx = (x - cx * cw) / cw, ly = (y - cy * ch) / ch;
-            Rgba c = Shade(wall, 1 + TiledNoise(u, v, 16, 2, z) * 0.06f);
             const bool inWindow = lx > 0.18f && lx < 0.82f && ly > 0.22f && ly < 0.84f;
             const bool inFrame = lx > 0.15f && lx < 0.85f && ly > 0.19f && ly < 0.87f;
+            Rgba c;
             if (inWindow) {
                 if (lit[static_cast<std::size_t>(cy * columns + cx)]) {
                     c = Rgba{0.98f, 0.86f, 0.55f, 1};
@@ -112,8 +112,10 @@ std::shared_ptr<Texture> TextureMaker::Windows(int size, int columns, int rows, 
                 if (std::fabs(lx - 0.5f) < 0.015f) c = Shade(c, 0.55f);  // the mullion
             } else if (inFrame) {
                 c = Rgba{0.9f, 0.9f, 0.88f, 1};
-            } else if (ly < 0.12f && ly > 0.08f) {
-                c = Shade(c, 0.8f);  // a ledge line under each storey
+            } else {
+                // Only the wall between the windows is weathered: the noise is the costly part.
+                c = Shade(wall, 1 + TiledNoise(u, v, 16, 2, z) * 0.06f);
+                if (ly < 0.12f && ly > 0.08f) c = Shade(c, 0.8f);  // a ledge line under each storey
             }
             t->SetPixel(x, y, c);
         }

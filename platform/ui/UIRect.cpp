@@ -1,5 +1,7 @@
 #include "platform/ui/UIRect.h"
 
+#include <cstring>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Scene.h"
@@ -63,11 +65,27 @@ ScreenRect UIRect::canvasRect() {
 void UIRect::LayOutFromParent() {
     Resolve();
     if (ownCanvas_) placed_ = canvasBounds();
-    else LayOut(parentRect_ ? parentRect_->placed_ : canvasBounds());
+    else Place(parentRect_ ? parentRect_->placed_ : canvasBounds());
+}
+
+UIRect::LayoutInputs UIRect::Inputs(const ScreenRect& parent) const {
+    static_assert(sizeof(LayoutInputs) == 22 * sizeof(float), "compared as bytes: no padding between the floats");
+    const Transform& t = transform();
+    return LayoutInputs{anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta,
+                        parentRect_ && !parentIsCanvas_ ? parentRect_->pivot : Vec2{0.5f, 0.5f},
+                        parent, t.localPosition(), t.localScale()};
 }
 
 ScreenRect UIRect::LayOut(const ScreenRect& parent) {
     Resolve();
+    return Place(parent);
+}
+
+ScreenRect UIRect::Place(const ScreenRect& parent) {
+    if (hasWritten_) {
+        const LayoutInputs now = Inputs(parent);
+        if (std::memcmp(&now, &laidOutFrom_, sizeof now) == 0) return placed_;
+    }
     SyncWithTransform(parent);
     const Vec2 ps = parent.size();
     const Vec2 aMin{parent.min.x + ps.x * anchorMin.x, parent.min.y + ps.y * anchorMin.y};
@@ -78,6 +96,7 @@ ScreenRect UIRect::LayOut(const ScreenRect& parent) {
                        aMin.y + (aMax.y - aMin.y) * pivot.y + anchoredPosition.y};
     const Vec2 min{pivotAt.x - size.x * pivot.x, pivotAt.y - size.y * pivot.y};
     placed_ = ScreenRect{min, min + size};
+    laidOutFrom_ = Inputs(parent);
     return placed_;
 }
 

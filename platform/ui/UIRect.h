@@ -54,11 +54,23 @@ private:
     // Looks up the canvases and the parent's rectangle again after the hierarchy changed.
     void Resolve() const;
     ScreenRect canvasBounds() const;
+    // LayOut once the hierarchy is resolved.
+    ScreenRect Place(const ScreenRect& parent);
     // Takes a position written to the transform since the last layout, then writes the anchored one back.
     void SyncWithTransform(const ScreenRect& parent);
+    // Everything a layout reads. Laid out again from the same inputs, a rectangle lands where it is and
+    // writes its transform as it stands, so the pass skips a rectangle whose inputs are bit for bit the
+    // ones it last laid out from (its fields, as written directly by game code, are compared each time).
+    struct LayoutInputs {
+        Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, parentPivot;
+        ScreenRect parent;
+        Vec3 localPosition, localScale;
+    };
+    LayoutInputs Inputs(const ScreenRect& parent) const;
     Vec3 writtenLocalPosition_;
     bool hasWritten_ = false;
     ScreenRect placed_;
+    LayoutInputs laidOutFrom_{};
 
     mutable std::uint64_t resolvedAt_ = ~std::uint64_t{0};
     mutable Canvas* ownCanvas_ = nullptr;     // a canvas on this very object

@@ -1,6 +1,5 @@
 #include "platform/physics/bullet/ShapeFactory.h"
 
-#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
@@ -16,6 +15,9 @@
 
 #include "platform/physics/CollisionMesh.h"
 #include "platform/physics/bullet/BulletMath.h"
+#include "platform/physics/bullet/MeshBounds.h"
+#include "platform/physics/bullet/MeshBvh.h"
+#include "platform/physics/bullet/MeshSeams.h"
 
 namespace wc::bullet {
 namespace {
@@ -31,6 +33,7 @@ struct MeshTree {
     std::vector<btVector3> vertices;
     std::vector<int> indices;
     std::unique_ptr<btTriangleIndexVertexArray> array;
+    std::unique_ptr<btOptimizedBvh> tree;  // the shape's, which does not own it
     std::unique_ptr<btBvhTriangleMeshShape> bvh;
     btTriangleInfoMap edges;
 };
@@ -60,9 +63,11 @@ std::shared_ptr<MeshTree> TreeOf(const CollisionMesh& mesh, std::string& error) 
     part.m_vertexStride = sizeof(btVector3);
     tree->array = std::make_unique<btTriangleIndexVertexArray>();
     tree->array->addIndexedMesh(part, PHY_INTEGER);
-    tree->bvh = std::make_unique<btBvhTriangleMeshShape>(tree->array.get(), true);
+    PremakeMeshBounds(*tree->array);
+    tree->bvh = std::make_unique<btBvhTriangleMeshShape>(tree->array.get(), true, false);
+    tree->tree = BuildMeshBvh(*tree->bvh);
     // Edge information smooths contacts across shared triangle edges, so wheels do not bump on seams.
-    btGenerateInternalEdgeInfo(tree->bvh.get(), &tree->edges);
+    BuildMeshSeams(*tree->bvh, tree->edges);
     mesh.collisionTree = tree;
     return tree;
 }

@@ -28,13 +28,21 @@ constexpr float kLongRay = 1e4f;
 // out one by one in Accepts.
 int LayerOf(const ColliderState& c) { return c.collider->gameObject().layer; }
 
+bool ColliderPasses(const QueryFilter& f, const ColliderState& c) {
+    if (c.trigger && !f.hitTriggers) return false;
+    if (f.ignoreBody && c.body == f.ignoreBody) return false;
+    return ((1u << (LayerOf(c) & 31)) & static_cast<std::uint32_t>(f.layerMask)) != 0;
+}
+
+// A body whose colliders the filter turns away all (the bike's and the rider's, on the layer default
+// queries skip) is left out before Bullet tests its shapes: every hit on it would be turned away.
 bool ObjectPasses(const QueryFilter& f, const btCollisionObject* o) {
-    if (const BodyState* b = BodyOf(o)) return b != f.ignoreBody;
-    if (const ColliderState* c = ColliderOf(o)) {
-        if (c->trigger && !f.hitTriggers) return false;
-        if (f.ignoreBody && c->body == f.ignoreBody) return false;
-        return ((1u << (LayerOf(*c) & 31)) & static_cast<std::uint32_t>(f.layerMask)) != 0;
+    if (const BodyState* b = BodyOf(o)) {
+        if (b == f.ignoreBody) return false;
+        return std::any_of(b->compoundIndex.begin(), b->compoundIndex.end(),
+                           [&](const ColliderState* c) { return ColliderPasses(f, *c); });
     }
+    if (const ColliderState* c = ColliderOf(o)) return ColliderPasses(f, *c);
     return false;
 }
 

@@ -149,15 +149,30 @@ TEST_F(MixerTest, PlacedSoundsFadeWithDistanceAndPanToTheirSide) {
 
 TEST(ClipGeneratorTest, LoopsCloseOnThemselves) {
     for (const auto& clip : {ClipGenerator::EngineLoop("Engine"), ClipGenerator::Tone("A", 97, 1.0f)}) {
-        ASSERT_GT(clip->samples.size(), 1000u);
+        ASSERT_GT(clip->samples().size(), 1000u);
         // Played round, the step from the last sample to the first is no bigger than steps inside the clip.
-        const float seam = std::fabs(clip->samples.front() - clip->samples.back());
+        const float seam = std::fabs(clip->samples().front() - clip->samples().back());
         float worst = 0;
-        for (std::size_t i = 1; i < clip->samples.size(); ++i) worst = std::max(worst, std::fabs(clip->samples[i] - clip->samples[i - 1]));
+        for (std::size_t i = 1; i < clip->samples().size(); ++i) worst = std::max(worst, std::fabs(clip->samples()[i] - clip->samples()[i - 1]));
         EXPECT_LE(seam, worst) << clip->name << ": the loop point jumps";
     }
     const auto starter = ClipGenerator::Starter("Starter", 0.9f);
     EXPECT_NEAR(starter->length(), 0.9f, 1e-3f);
+}
+
+TEST(ClipGeneratorTest, AClipMadeOnFirstPlayKnowsItsLengthBeforeAndPlaysItsSamples) {
+    // The rider times the engine's catch by the starter's length long before the starter is heard.
+    for (const auto& clip : {ClipGenerator::EngineLoop("Engine", 41, 0.8f, 0.4f), ClipGenerator::Starter("Starter", 0.7f)}) {
+        const float before = clip->length();
+        Voice voice;
+        voice.clip = clip;
+        voice.playing = true;
+        std::vector<float> buffer(2 * 512, 0.0f);
+        voice.Mix(buffer.data(), 512, clip->frequency);
+        EXPECT_EQ(before, static_cast<float>(clip->samples().size()) / clip->frequency) << clip->name;
+        EXPECT_GT(std::fabs(clip->samples()[300]), 0) << clip->name;
+        EXPECT_EQ(buffer[2 * 300], clip->samples()[300]) << clip->name << ": heard as made";
+    }
 }
 
 } // namespace

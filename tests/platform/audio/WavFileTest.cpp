@@ -38,18 +38,18 @@ std::vector<std::uint8_t> Wav(std::uint16_t format, std::uint16_t channels, std:
 TEST(WavFileTest, ReadsTheCommonSampleFormatsAsMono) {
     // 8-bit stereo: (255, 1) mixes to about 0; 16-bit mono; 24-bit mono; float mono.
     const auto c8 = WavFile::Parse(Wav(1, 2, 22050, 8, {255, 1, 128, 128}), "c8", "c8.wav");
-    ASSERT_EQ(c8->samples.size(), 2u);
-    EXPECT_NEAR(c8->samples[0], 0, 0.01f);
+    ASSERT_EQ(c8->samples().size(), 2u);
+    EXPECT_NEAR(c8->samples()[0], 0, 0.01f);
     EXPECT_EQ(c8->frequency, 22050);
     const auto c16 = WavFile::Parse(Wav(1, 1, 44100, 16, {0x00, 0x40, 0x00, 0xC0}), "c16", "c16.wav");
-    EXPECT_NEAR(c16->samples[0], 0.5f, 1e-4f);
-    EXPECT_NEAR(c16->samples[1], -0.5f, 1e-4f);
+    EXPECT_NEAR(c16->samples()[0], 0.5f, 1e-4f);
+    EXPECT_NEAR(c16->samples()[1], -0.5f, 1e-4f);
     const auto c24 = WavFile::Parse(Wav(1, 1, 48000, 24, {0x00, 0x00, 0xC0}), "c24", "c24.wav");
-    EXPECT_NEAR(c24->samples[0], -0.5f, 1e-4f);
+    EXPECT_NEAR(c24->samples()[0], -0.5f, 1e-4f);
     const float half = 0.25f;
     std::vector<std::uint8_t> f(4);
     std::memcpy(f.data(), &half, 4);
-    EXPECT_NEAR(WavFile::Parse(Wav(3, 1, 48000, 32, f), "f", "f.wav")->samples[0], 0.25f, 1e-6f);
+    EXPECT_NEAR(WavFile::Parse(Wav(3, 1, 48000, 32, f), "f", "f.wav")->samples()[0], 0.25f, 1e-6f);
 }
 
 TEST(WavFileTest, SavedClipsLoadBack) {
@@ -58,10 +58,10 @@ TEST(WavFileTest, SavedClipsLoadBack) {
     WavFile::Save(*tone, path);
     const auto back = WavFile::Load(path);
     std::filesystem::remove(path);
-    ASSERT_EQ(back->samples.size(), tone->samples.size());
+    ASSERT_EQ(back->samples().size(), tone->samples().size());
     EXPECT_EQ(back->frequency, tone->frequency);
     EXPECT_EQ(back->name, "wc_wav_roundtrip");
-    for (std::size_t i = 0; i < tone->samples.size(); i += 97) EXPECT_NEAR(back->samples[i], tone->samples[i], 1e-4f);
+    for (std::size_t i = 0; i < tone->samples().size(); i += 97) EXPECT_NEAR(back->samples()[i], tone->samples()[i], 1e-4f);
 }
 
 TEST(WavFileTest, BrokenFilesAreRefusedWithTheReason) {
