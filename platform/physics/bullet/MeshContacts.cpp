@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btConcaveShape.h>
 #include <BulletCollision/CollisionShapes/btConvexShape.h>
@@ -14,6 +15,8 @@
 #include <LinearMath/btAabbUtil2.h>
 #include <LinearMath/btAlignedAllocator.h>
 
+#include <algorithm>
+#include <cmath>
 #include <new>
 #include <vector>
 
@@ -63,6 +66,25 @@ bool OverTriangle(const btCollisionObjectWrapper& convex, const btVector3* v, co
         if (out.dot(far - a) > 0) return false;
     }
     return true;
+}
+
+// Whether a box meets the triangle where the line through its centre along the normal crosses it: the
+// point there (or, within the triangle's margin, just off the plane on the centre's side) lies in both.
+// A box's margin rounds its edges and corners, as Bullet's contact test sees them.
+bool BoxOverTriangle(const btCollisionObjectWrapper& convex, const btVector3* v, const btVector3& normal, btScalar margin) {
+    if (convex.getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    const auto* box = static_cast<const btBoxShape*>(convex.getCollisionShape());
+    const btTransform& pose = convex.getWorldTransform();
+    const btScalar height = normal.dot(pose.getOrigin() - v[0]);
+    const btVector3 under = pose.getOrigin() - normal * height;
+    for (int i = 0; i < 3; ++i)
+        if ((v[(i + 1) % 3] - v[i]).cross(under - v[i]).dot(normal) < 0) return false;
+    const btScalar off = std::clamp(height, -margin, margin);
+    const btVector3 local = pose.invXform(under + normal * off);
+    const btVector3& core = box->getHalfExtentsWithoutMargin();
+    btVector3 outside;
+    for (int i = 0; i < 3; ++i) outside[i] = std::max(std::fabs(local[i]) - core[i], btScalar(0));
+    return outside.length2() <= box->getMargin() * box->getMargin();
 }
 
 enum class Touch { No, Yes, Unsure };
@@ -188,9 +210,10 @@ private:
             normal.normalize();
             if (ClearOfPlane(convex, v[0], normal, margin)) return false;
         }
-        const Touch touch = flat                             ? Touch::Unsure
-                            : OverTriangle(convex, v, normal) ? Touch::Yes
-                                                              : Touches(convex, meshPose, t.vertices, margin);
+        const Touch touch = flat ? Touch::Unsure
+                            : OverTriangle(convex, v, normal) || BoxOverTriangle(convex, v, normal, margin)
+                                ? Touch::Yes
+                                : Touches(convex, meshPose, t.vertices, margin);
         if (touch == Touch::Unsure) {
             // A case the short test cannot settle: Bullet's own.
             triangles_.processTriangle(t.vertices, t.part, t.index);
@@ -257,17 +280,18 @@ private:
         const btTransform& meshPose = mesh.getWorldTransform();
         const btConcaveShape& meshShape = *static_cast<const btConcaveShape*>(mesh.getCollisionShape());
         if (&meshShape != keptFrom_ || !(meshPose == meshPoseKept_)) {
-            meshShape.getAabb(meshPose, meshLo_, meshHi_);
+            meshShape.getAabb(btTransform::getIdentity(), meshLo_, meshHi_);
             meshPoseKept_ = meshPose;
+            toMesh_ = meshPose.inverse();
             keptFrom_ = nullptr;
         }
-        // Every child keeps its pair: each lies inside the mesh's box, as the compound's box does.
+        // Every child keeps its pair: the compound's box in the mesh's frame lies inside the mesh's own,
+        // so each child's box in the world lies inside the mesh's.
         btVector3 lo, hi;
-        shape->getAabb(compound.getWorldTransform(), lo, hi);
+        shape->getAabb(toMesh_ * compound.getWorldTransform(), lo, hi);
         const btVector3 pad(kPad, kPad, kPad);
-        if (!Inside(lo - pad, hi + pad, meshLo_, meshHi_)) return false;
+        if (!Inside(lo - pad, hi + pad, meshLo_ + pad, meshHi_ - pad)) return false;
         // No child's triangle test would pass: no triangle's box meets the compound's in the mesh's frame.
-        shape->getAabb(meshPose.inverse() * compound.getWorldTransform(), lo, hi);
         const btVector3 near(kPad + meshShape.getMargin(), kPad + meshShape.getMargin(), kPad + meshShape.getMargin());
         lo -= near;
         hi += near;
@@ -285,8 +309,8 @@ private:
 
     btManifoldArray manifolds_;
     const btConcaveShape* keptFrom_ = nullptr;
-    btTransform meshPoseKept_;
-    btVector3 meshLo_, meshHi_, keptLo_, keptHi_;
+    btTransform meshPoseKept_, toMesh_;
+    btVector3 meshLo_, meshHi_, keptLo_, keptHi_;  // the mesh's own box and the kept triangles', in its frame
     std::vector<Kept> kept_;
 };
 

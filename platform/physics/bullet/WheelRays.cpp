@@ -101,10 +101,11 @@ void WorldState::GatherWheelReaches(float dt) {
         if (b.wheels.empty()) continue;
         const bool awake = !b.body->isStaticOrKinematicObject() && b.body->isActive();
         driven.clear();
+        const btTransform pose = awake ? b.ObjectPose() : btTransform::getIdentity();
         for (WheelState* w : b.wheels) {
             w->reach.valid = false;
             if (awake && w->wheel->isActivated()) {
-                PlaceWheelReach(*w, dt);
+                PlaceWheelReach(*w, pose, dt);
                 driven.push_back(w);
             }
         }
@@ -112,10 +113,10 @@ void WorldState::GatherWheelReaches(float dt) {
     }
 }
 
-void WorldState::PlaceWheelReach(WheelState& w, float dt) {
+void WorldState::PlaceWheelReach(WheelState& w, const btTransform& bodyPose, float dt) {
     const WheelCollider& wheel = *w.wheel;
     const btRigidBody& body = *w.body->body;
-    const btTransform frame = w.body->ObjectPose() * w.local;
+    const btTransform frame = bodyPose * w.local;
     const btVector3 from = frame * ToBt(wheel.center());
     const btVector3 to = from - frame.getBasis().getColumn(1) * (std::max(wheel.suspensionDistance(), 0.0f) +
                                                                  std::max(wheel.radius(), 0.01f));

@@ -124,7 +124,7 @@ private:
     void UpdateWheel(WheelState& w, const btTransform& bodyPose, float h);
     void RefreshWheelFrames();
     void GatherWheelReaches(float dt);
-    void PlaceWheelReach(WheelState& w, float dt);
+    void PlaceWheelReach(WheelState& w, const btTransform& bodyPose, float dt);
     void GatherWheelReach(const std::vector<WheelState*>& wheels);
     void ListMovingSolids();
     bool CastGathered(const WheelReach& reach, const btVector3& from, const btVector3& to,
