@@ -81,11 +81,9 @@ void TestObject(const RayWalk& ray, btCollisionObject* o, const WheelReach::Cand
         return;
     }
     const btTransform& pose = o->getWorldTransform();
-    const btTransform toObject = pose.inverse();
-    const btVector3 scale = static_cast<const btScaledBvhTriangleMeshShape*>(o->getCollisionShape())->getLocalScaling();
-    const btVector3 fromLocal = toObject * ray.fromPose.getOrigin();
-    const btVector3 toLocal = toObject * ray.toPose.getOrigin();
-    MeshRay callback(fromLocal / scale, toLocal / scale, &result, o, pose);
+    const btVector3 fromLocal = gathered->toMesh * ray.fromPose.getOrigin();
+    const btVector3 toLocal = gathered->toMesh * ray.toPose.getOrigin();
+    MeshRay callback(fromLocal / gathered->scale, toLocal / gathered->scale, &result, o, pose);
     callback.m_hitFraction = result.m_closestHitFraction;
     for (int i = gathered->first; i < gathered->last; ++i) {
         WheelReach::Triangle t = triangles[i];
@@ -96,21 +94,29 @@ void TestObject(const RayWalk& ray, btCollisionObject* o, const WheelReach::Cand
 } // namespace
 
 void WorldState::GatherWheelReaches(float dt) {
+    std::vector<WheelState*>& driven = reachWheels_;
+    carReaches_.clear();
     for (auto& bp : bodies_) {
         BodyState& b = *bp;
         if (b.wheels.empty()) continue;
-        const bool driven = !b.body->isStaticOrKinematicObject() && b.body->isActive();
+        const bool awake = !b.body->isStaticOrKinematicObject() && b.body->isActive();
+        driven.clear();
+        const btTransform pose = awake ? b.ObjectPose() : btTransform::getIdentity();
         for (WheelState* w : b.wheels) {
             w->reach.valid = false;
-            if (driven && w->wheel->isActivated()) GatherWheelReach(*w, dt);
+            if (awake && w->wheel->isActivated()) {
+                PlaceWheelReach(*w, pose, dt);
+                driven.push_back(w);
+            }
         }
+        if (!driven.empty()) GatherWheelReach(driven);
     }
 }
 
-void WorldState::GatherWheelReach(WheelState& w, float dt) {
+void WorldState::PlaceWheelReach(WheelState& w, const btTransform& bodyPose, float dt) {
     const WheelCollider& wheel = *w.wheel;
     const btRigidBody& body = *w.body->body;
-    const btTransform frame = w.body->ObjectPose() * w.local;
+    const btTransform frame = bodyPose * w.local;
     const btVector3 from = frame * ToBt(wheel.center());
     const btVector3 to = from - frame.getBasis().getColumn(1) * (std::max(wheel.suspensionDistance(), 0.0f) +
                                                                  std::max(wheel.radius(), 0.01f));
@@ -126,19 +132,49 @@ void WorldState::GatherWheelReach(WheelState& w, float dt) {
     reach.hi.setMax(to);
     reach.lo -= btVector3(travel, travel, travel);
     reach.hi += btVector3(travel, travel, travel);
-    const btVector3 slack(kSettleSlack, kSettleSlack, kSettleSlack);
-    const btVector3 lo = reach.lo - slack, hi = reach.hi + slack;
+}
 
-    reach.settled.clear();
-    reach.triangles.clear();
+namespace {
+
+// A box in a mesh's own unscaled frame that holds a world box, where Bullet's ray test meets its triangles.
+void MeshBox(const btTransform& toMesh, const btVector3& scale, const btVector3& lo, const btVector3& hi, btVector3& meshLo,
+             btVector3& meshHi) {
+    const btVector3 center = toMesh * ((lo + hi) * btScalar(0.5));
+    const btMatrix3x3 turn = toMesh.getBasis().absolute();
+    const btVector3 half = (hi - lo) * btScalar(0.5);
+    const btVector3 extent(turn[0].dot(half), turn[1].dot(half), turn[2].dot(half));
+    const btVector3 a = (center - extent) / scale, b = (center + extent) / scale;
+    meshLo = a;
+    meshLo.setMin(b);
+    meshHi = a;
+    meshHi.setMax(b);
+}
+
+} // namespace
+
+// One walk of the broadphase and of each mesh's tree for all the car's wheels: what lies within the box
+// around all their reaches, which each wheel then sorts for its own, keeping the order of the walk.
+void WorldState::GatherWheelReach(const std::vector<WheelState*>& wheels) {
+    const btVector3 slack(kSettleSlack, kSettleSlack, kSettleSlack);
+    btVector3 lo = wheels.front()->reach.lo, hi = wheels.front()->reach.hi;
+    for (const WheelState* w : wheels) {
+        lo.setMin(w->reach.lo);
+        hi.setMax(w->reach.hi);
+    }
+    carReaches_.push_back({lo, hi, {}, -1});
+    lo -= slack;
+    hi += slack;
+
     struct Gather final : btBroadphaseAabbCallback {
-        std::vector<WheelReach::Candidate>* out = nullptr;
+        std::vector<const btDbvtProxy*>* out = nullptr;
         bool process(const btBroadphaseProxy* proxy) override {
-            out->push_back({static_cast<const btDbvtProxy*>(proxy)});
+            out->push_back(static_cast<const btDbvtProxy*>(proxy));
             return true;
         }
     } gather;
-    gather.out = &reach.settled;
+    std::vector<const btDbvtProxy*>& near = reachProxies_;
+    near.clear();
+    gather.out = &near;
     // The moving set first, then the settled set, as the ray walk goes: a moving object that comes to
     // rest during the step joins the settled set, where the rays then find it among the gathered.
     broadphase_.aabbTest(lo, hi, gather);
@@ -147,31 +183,56 @@ void WorldState::GatherWheelReach(WheelState& w, float dt) {
         std::vector<WheelReach::Triangle>* out = nullptr;
         void processTriangle(btVector3* t, int part, int index) override { out->push_back({{t[0], t[1], t[2]}, part, index}); }
     } keep;
-    keep.out = &reach.triangles;
-    for (WheelReach::Candidate& c : reach.settled) {
-        const auto* o = static_cast<const btCollisionObject*>(c.proxy->m_clientObject);
-        if (!IsStaticMesh(o)) continue;
-        // The box in the mesh's own unscaled frame, where Bullet's ray test meets its triangles.
-        const auto* shape = static_cast<const btScaledBvhTriangleMeshShape*>(o->getCollisionShape());
-        const btTransform toObject = o->getWorldTransform().inverse();
-        const btVector3 scale = shape->getLocalScaling();
-        btVector3 meshLo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), meshHi = -meshLo;
-        for (int corner = 0; corner < 8; ++corner) {
-            const btVector3 p((corner & 1) ? hi.x() : lo.x(), (corner & 2) ? hi.y() : lo.y(), (corner & 4) ? hi.z() : lo.z());
-            const btVector3 local = (toObject * p) / scale;
-            meshLo.setMin(local);
-            meshHi.setMax(local);
-        }
-        c.mesh = true;
-        c.first = static_cast<int>(reach.triangles.size());
-        shape->getChildShape()->processAllTriangles(&keep, meshLo - slack, meshHi + slack);
-        c.last = static_cast<int>(reach.triangles.size());
+    std::vector<WheelReach::Triangle>& triangles = reachTriangles_;
+    keep.out = &triangles;
+    for (WheelState* w : wheels) {
+        w->reach.settled.clear();
+        w->reach.triangles.clear();
+        w->reach.valid = true;
+        w->reach.car = static_cast<int>(carReaches_.size()) - 1;
     }
-    reach.valid = true;
+    for (const btDbvtProxy* proxy : near) {
+        const btDbvtVolume& volume = proxy->leaf->volume;
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const bool mesh = IsStaticMesh(o);
+        triangles.clear();
+        btTransform toMesh;
+        btVector3 scale;
+        if (mesh) {
+            toMesh = o->getWorldTransform().inverse();
+            scale = static_cast<const btScaledBvhTriangleMeshShape*>(o->getCollisionShape())->getLocalScaling();
+            btVector3 meshLo, meshHi;
+            MeshBox(toMesh, scale, lo, hi, meshLo, meshHi);
+            static_cast<const btScaledBvhTriangleMeshShape*>(o->getCollisionShape())
+                ->getChildShape()
+                ->processAllTriangles(&keep, meshLo - slack, meshHi + slack);
+        }
+        for (WheelState* w : wheels) {
+            WheelReach& reach = w->reach;
+            // What the broadphase would have listed for this wheel's box alone.
+            if (!Intersect(volume, btDbvtVolume::FromMM(reach.lo - slack, reach.hi + slack))) continue;
+            WheelReach::Candidate c{proxy};
+            if (mesh) {
+                btVector3 meshLo, meshHi;
+                MeshBox(toMesh, scale, reach.lo - slack, reach.hi + slack, meshLo, meshHi);
+                c.toMesh = toMesh;
+                c.scale = scale;
+                meshLo -= slack;
+                meshHi += slack;
+                c.mesh = true;
+                c.first = static_cast<int>(reach.triangles.size());
+                for (WheelReach::Triangle& t : triangles)
+                    if (TestTriangleAgainstAabb2(t.vertices, meshLo, meshHi)) reach.triangles.push_back(t);
+                c.last = static_cast<int>(reach.triangles.size());
+            }
+            reach.settled.push_back(c);
+        }
+    }
 }
 
 void WorldState::ListMovingSolids() {
     movingListed_ = true;
+    ++movingListings_;
     movingSolids_.clear();
     const btDbvtNode* root = broadphase_.m_sets[btDbvtBroadphase::DYNAMIC_SET].m_root;
     if (!root) return;
@@ -202,9 +263,17 @@ bool WorldState::CastGathered(const WheelReach& reach, const btVector3& from, co
     for (int i = 0; i < 3; ++i)
         if (lo[i] < reach.lo[i] || hi[i] > reach.hi[i]) return false;
     RayWalk ray(from, to);
-    // The moving objects near the ray, in the order Bullet's walk meets them.
+    // The moving objects near the ray, in the order Bullet's walk meets them: of those near the car's
+    // wheels, listed for the car once a substep.
     if (!movingListed_) ListMovingSolids();
-    for (const btDbvtNode* leaf : movingSolids_) {
+    CarReach& car = carReaches_[reach.car];
+    if (car.listedAt != movingListings_) {
+        car.listedAt = movingListings_;
+        car.moving.clear();
+        for (const btDbvtNode* leaf : movingSolids_)
+            if (TestAabbAgainstAabb2(leaf->volume.Mins(), leaf->volume.Maxs(), car.lo, car.hi)) car.moving.push_back(leaf);
+    }
+    for (const btDbvtNode* leaf : car.moving) {
         if (!TestAabbAgainstAabb2(leaf->volume.Mins(), leaf->volume.Maxs(), reach.lo, reach.hi) || !ray.Crosses(leaf))
             continue;
         TestObject(ray, static_cast<btCollisionObject*>(static_cast<const btDbvtProxy*>(leaf->data)->m_clientObject),

@@ -7,6 +7,7 @@
 // ones, in the order Bullet's own walk meets them and with Bullet's own tests, so it finds the same hit.
 // A ray that leaves the gathered box asks the whole world.
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <LinearMath/btTransform.h>
 #include <LinearMath/btVector3.h>
 
 #include <vector>
@@ -22,8 +23,11 @@ struct WheelReach {
         const btDbvtProxy* proxy = nullptr;
         bool mesh = false;  // a static mesh: its triangles near the ray are [first, last) of `triangles`
         int first = 0, last = 0;
+        btTransform toMesh;  // a mesh's: the world into its frame, and its scale
+        btVector3 scale;
     };
     bool valid = false;
+    int car = -1;      // the world's list of moving solids near all of the car's wheels
     btVector3 lo, hi;  // every ray of the step inside this box meets nothing but what is gathered
     std::vector<Candidate> settled;
     std::vector<Triangle> triangles;

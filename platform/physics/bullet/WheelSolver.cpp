@@ -47,9 +47,10 @@ void WorldState::UpdateWheels(float h) {
         BodyState& b = *bp;
         if (b.wheels.empty()) continue;
         const bool driven = !b.body->isStaticOrKinematicObject() && b.body->isActive();
+        const btTransform pose = driven ? b.ObjectPose() : btTransform::getIdentity();
         for (WheelState* w : b.wheels) {
             if (driven && w->wheel->isActivated()) {
-                UpdateWheel(*w, h);
+                UpdateWheel(*w, pose, h);
             } else {
                 // Off the simulation (asleep, kinematic): the wheel keeps its last pose and stops spinning.
                 w->omega = 0;
@@ -58,11 +59,11 @@ void WorldState::UpdateWheels(float h) {
     }
 }
 
-void WorldState::UpdateWheel(WheelState& w, float h) {
+void WorldState::UpdateWheel(WheelState& w, const btTransform& bodyPose, float h) {
     const WheelCollider& wheel = *w.wheel;
     BodyState& b = *w.body;
     btRigidBody& body = *b.body;
-    const btTransform frame = b.ObjectPose() * w.local;
+    const btTransform frame = bodyPose * w.local;
     const btVector3 up = frame.getBasis().getColumn(1);
     const btVector3 down = -up;
     const btVector3 hardPoint = frame * ToBt(wheel.center());

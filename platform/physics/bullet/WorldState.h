@@ -121,10 +121,11 @@ private:
     void BeginSubstep(int index, float h);
     void ApplyJointForces(float h);
     void UpdateWheels(float h);
-    void UpdateWheel(WheelState& w, float h);
+    void UpdateWheel(WheelState& w, const btTransform& bodyPose, float h);
     void RefreshWheelFrames();
     void GatherWheelReaches(float dt);
-    void GatherWheelReach(WheelState& w, float dt);
+    void PlaceWheelReach(WheelState& w, const btTransform& bodyPose, float dt);
+    void GatherWheelReach(const std::vector<WheelState*>& wheels);
     void ListMovingSolids();
     bool CastGathered(const WheelReach& reach, const btVector3& from, const btVector3& to,
                       btCollisionWorld::RayResultCallback& result);
@@ -160,6 +161,19 @@ private:
     std::vector<WheelState*> pendingWheels_;
     // The moving set's solid leaves for this substep's wheel rays, listed on the first ray that needs them.
     std::vector<const btDbvtNode*> movingSolids_, walkStack_;
+    // For each car with driven wheels, this step: the box around all their reaches and, listed on its
+    // first ray of a substep, the moving solids in it.
+    struct CarReach {
+        btVector3 lo, hi;
+        std::vector<const btDbvtNode*> moving;
+        int listedAt = -1;
+    };
+    std::vector<CarReach> carReaches_;
+    int movingListings_ = 0;
+    // A car's driven wheels and what lies around all of them, while their reaches are gathered.
+    std::vector<WheelState*> reachWheels_;
+    std::vector<const btDbvtProxy*> reachProxies_;
+    std::vector<WheelReach::Triangle> reachTriangles_;
     bool movingListed_ = false;
     bool flushing_ = false;
     std::uint64_t matrixVersion_ = 0;
