@@ -69,7 +69,8 @@ public:
         ColliderState* c = ColliderAt(r.m_collisionObject, index);
         if (!c || !world_.Accepts(filter_, *c) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
         if (ContainsPoint(c->desc, c->scale, ShapeWorld(*c), from_)) return m_closestHitFraction;
-        m_closestHitFraction = r.m_hitFraction;
+        // A yes/no ray has its answer: a fraction of 0 stops Bullet testing further objects and triangles.
+        m_closestHitFraction = filter_.anyHit ? btScalar(0) : r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         found.collider = c;
         found.fraction = r.m_hitFraction;

@@ -39,6 +39,7 @@ struct QueryFilter {
     bool hitTriggers = true;
     const BodyState* ignoreBody = nullptr;          // the wheel's own body
     const Transform* ignoreHierarchy = nullptr;     // the character's own object and below
+    bool anyHit = false;  // only whether the ray hits: the walk ends at the first hit it accepts
 };
 
 class WorldState {
