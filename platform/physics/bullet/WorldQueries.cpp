@@ -161,7 +161,8 @@ bool WorldState::Raycast(Vec3 origin, Vec3 direction, float maxDistance, const Q
     }
     const btVector3 from = o, to = o + ToBt(dir) * length;
     RayCallback callback(*this, filter, from, to);
-    if (!reach || !CastGathered(*reach, from, to, callback)) world_.rayTest(from, to, callback);
+    const bool gathered = reach ? CastGathered(*reach, from, to, callback) : CastInRegion(from, to, callback);
+    if (!gathered) world_.rayTest(from, to, callback);
     if (!callback.found.collider) return false;
     Fill(hit, callback.found, length);
     if (hitState) *hitState = callback.found.collider;
