@@ -61,11 +61,7 @@ MeshRenderer& Lamp(GameObject& car, const std::string& name, const Json& data) {
     return *r;
 }
 
-// A wail: the pitch sweeps up and down between the two notes once a cycle.
-std::shared_ptr<AudioClip> Siren(const Json& s) {
-    const float low = In().Get<float>(s, "lowHertz", "siren"), high = In().Get<float>(s, "highHertz", "siren");
-    const float cycle = In().Get<float>(s, "cycleSeconds", "siren");
-    const int n = static_cast<int>(cycle * kSampleRate);
+std::vector<float> Wail(float low, float high, int n) {
     std::vector<float> samples(static_cast<std::size_t>(n));
     double phase = 0;
     for (int i = 0; i < n; ++i) {
@@ -75,7 +71,28 @@ std::shared_ptr<AudioClip> Siren(const Json& s) {
         const float x = static_cast<float>(std::sin(6.283185307 * phase));
         samples[static_cast<std::size_t>(i)] = 0.45f * x + 0.12f * (x > 0 ? 1.0f : -1.0f);
     }
-    return std::make_shared<AudioClip>("police_siren", std::move(samples), kSampleRate);
+    return samples;
+}
+
+// A wail: the pitch sweeps up and down between the two notes once a cycle. Every police car of a city
+// wails alike, so they share one clip, and it is computed when the first siren sounds.
+std::shared_ptr<AudioClip> Siren(const Json& s) {
+    const float low = In().Get<float>(s, "lowHertz", "siren"), high = In().Get<float>(s, "highHertz", "siren");
+    const float cycle = In().Get<float>(s, "cycleSeconds", "siren");
+    // Said now, while the city loads, not when the first chase starts and the wail is computed.
+    if (!(cycle > 0)) In().Fail("siren", "cycleSeconds: must be above 0");
+    const int n = static_cast<int>(cycle * kSampleRate);
+    struct Made {
+        float low, high;
+        int n;
+        std::weak_ptr<AudioClip> clip;
+    };
+    static Made made{0, 0, 0, {}};
+    if (auto clip = made.clip.lock(); clip && made.low == low && made.high == high && made.n == n) return clip;
+    auto clip = std::make_shared<AudioClip>("police_siren", static_cast<std::size_t>(n), kSampleRate,
+                                            [=] { return Wail(low, high, n); });
+    made = Made{low, high, n, clip};
+    return clip;
 }
 
 } // namespace

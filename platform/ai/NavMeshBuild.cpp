@@ -1,13 +1,10 @@
-// Building the navigation mesh from the drivable triangles, in four passes: the ground (faces gentle
-// enough to drive, a quad's two halves made one polygon again), what stands on it (steep faces gathered
-// into footprints, and ground too little below other ground to drive under) cut out of it, the ways
-// across where two polygons share a stretch of edge at heights a car can climb between, and those ways
-// narrowed to keep a car's half-width from every edge that leads nowhere.
+// Building the navigation mesh from the drivable ground (NavMeshGround.cpp): the ways across where two
+// polygons share a stretch of edge at heights a car can climb between, the walls (what of every edge no
+// way across covers), the ways narrowed to keep a car's half-width from every wall, and the polygons
+// less that half-width along their walls, where a route may start and end.
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <numeric>
-#include <unordered_map>
+#include <tuple>
 
 #include "platform/ai/NavMesh.h"
 #include "platform/ai/NavMeshData.h"
@@ -15,164 +12,23 @@
 namespace wc::nav {
 namespace {
 
-constexpr float kCellMetres = 16;   // the lookup grids' square
 constexpr float kOnLine = 0.02f;    // edges this close seen from above are one edge seen from its two sides
 constexpr float kShortest = 0.05f;  // a shared stretch shorter than this joins nothing
-constexpr float kLevel = 0.05f;     // heights this close are one level
-constexpr float kWeld = 0.05f;      // the corners of one obstacle's faces, emitted apart, are one within this
 
-struct Obstacle {
-    Polygon footprint;
-    float bottom = INFINITY, top = -INFINITY;
+constexpr float kPi = 3.14159265f;
+constexpr int kLineBuckets = 360;     // half a degree each
+constexpr float kLineTurn = 0.25f;    // radians: where the half turn of directions is cut
+constexpr float kLineStep = 0.1f;     // metres between the lines' distance buckets
+
+// An edge's line, for finding the edges it may join.
+struct Line {
+    int direction = 0, distance = 0;  // buckets
+    float offset = 0;                 // the line's signed distance from the origin
+    float from = 0, to = 0;           // the edge's stretch along the line
+    std::size_t edge = 0;
+    bool reversed = false;            // the edge runs against the line's direction
+    bool operator<(const Line& o) const { return std::tie(direction, distance, from) < std::tie(o.direction, o.distance, o.from); }
 };
-
-// Which steep faces make one thing standing on the ground: those sharing a corner.
-class Groups {
-public:
-    explicit Groups(std::size_t n) : parent_(n) { std::iota(parent_.begin(), parent_.end(), 0); }
-    int Find(int i) {
-        while (parent_[static_cast<std::size_t>(i)] != i) i = parent_[static_cast<std::size_t>(i)] = parent_[static_cast<std::size_t>(parent_[static_cast<std::size_t>(i)])];
-        return i;
-    }
-    void Join(int a, int b) { parent_[static_cast<std::size_t>(Find(a))] = Find(b); }
-
-private:
-    std::vector<int> parent_;
-};
-
-std::int64_t WeldKey(Vec3 v, float offset) {
-    auto q = [&](float c) { return static_cast<std::int64_t>(std::lround(c / kWeld + offset)) & 0x1FFFFF; };
-    return (q(v.x) << 42) | (q(v.y) << 21) | q(v.z);
-}
-
-// The ground polygons and the footprints of what stands on it.
-void Sort(const std::vector<Vec3>& v, const std::vector<int>& idx, float minUp, std::vector<Polygon>& ground,
-          std::vector<Obstacle>& obstacles) {
-    std::vector<std::array<int, 3>> steep;
-    const std::size_t count = idx.size() / 3;
-    auto corner = [&](std::size_t t, int k) { return idx[t * 3 + static_cast<std::size_t>(k)]; };
-    auto up = [&](std::size_t t) {
-        const Vec3 n = Vec3::Cross(v[corner(t, 1)] - v[corner(t, 0)], v[corner(t, 2)] - v[corner(t, 0)]);
-        const float m = n.magnitude();
-        return m > 1e-9f ? n * (1 / m) : Vec3::zero();
-    };
-    for (std::size_t t = 0; t < count; ++t) {
-        const Vec3 n = up(t);
-        if (n == Vec3::zero()) continue;
-        const Vec3 a = v[corner(t, 0)], b = v[corner(t, 1)], c = v[corner(t, 2)];
-        if (n.y < minUp) {
-            steep.push_back({corner(t, 0), corner(t, 1), corner(t, 2)});
-            continue;
-        }
-        // A quad comes as (a, b, c) and (a, c, d): one polygon again when both halves lie in one plane.
-        if (t + 1 < count && corner(t + 1, 0) == corner(t, 0) && corner(t + 1, 1) == corner(t, 2) &&
-            Vec3::Cross(n, up(t + 1)).magnitude() < 1e-4f && Vec3::Dot(n, up(t + 1)) > 0) {
-            Polygon quad{a, v[corner(t + 1, 2)], c, b};  // front up is clockwise from above: turned round
-            bool convex = true;
-            for (std::size_t k = 0; k < 4 && convex; ++k) convex = Turn(quad[k], quad[(k + 1) % 4], quad[(k + 2) % 4]) > 0;
-            if (convex) {
-                ground.push_back(std::move(quad));
-                ++t;
-                continue;
-            }
-        }
-        ground.push_back({a, c, b});
-    }
-    Groups groups(steep.size());
-    for (float offset : {0.0f, 0.5f}) {
-        std::unordered_map<std::int64_t, int> seen;
-        for (std::size_t s = 0; s < steep.size(); ++s)
-            for (int i : steep[s]) {
-                auto [it, added] = seen.try_emplace(WeldKey(v[static_cast<std::size_t>(i)], offset), static_cast<int>(s));
-                if (!added) groups.Join(static_cast<int>(s), it->second);
-            }
-    }
-    std::unordered_map<int, std::size_t> byGroup;
-    std::vector<std::vector<Vec3>> points;
-    for (std::size_t s = 0; s < steep.size(); ++s) {
-        auto [it, added] = byGroup.try_emplace(groups.Find(static_cast<int>(s)), obstacles.size());
-        if (added) {
-            obstacles.emplace_back();
-            points.emplace_back();
-        }
-        for (int i : steep[s]) {
-            const Vec3 p = v[static_cast<std::size_t>(i)];
-            points[it->second].push_back(p);
-            obstacles[it->second].bottom = std::min(obstacles[it->second].bottom, p.y);
-            obstacles[it->second].top = std::max(obstacles[it->second].top, p.y);
-        }
-    }
-    for (std::size_t o = 0; o < obstacles.size(); ++o) obstacles[o].footprint = Hull(std::move(points[o]));
-    std::erase_if(obstacles, [](const Obstacle& o) { return o.footprint.empty(); });
-}
-
-// The ground less what stands on it and less what lies too close above it to drive under.
-std::vector<Polygon> CutOut(const std::vector<Polygon>& ground, const std::vector<Obstacle>& obstacles, const NavMeshSettings& s) {
-    std::vector<Bounds> bounds;
-    Bounds all;
-    for (const Polygon& g : ground) {
-        bounds.push_back(Bounds::Of(g));
-        for (const Vec3& p : g) all.Add(p);
-    }
-    Grid grid;
-    grid.Build(all, kCellMetres, ground.size(), [&](std::size_t g) { return bounds[g]; });
-    std::vector<std::vector<Polygon>> holes(ground.size());
-    std::vector<std::size_t> stamp(ground.size(), SIZE_MAX);
-    std::size_t visit = 0;
-    auto near = [&](const Bounds& b, auto&& f) {
-        ++visit;
-        grid.Cover(b, [&](std::span<const int> cell) {
-            for (int g : cell) {
-                const auto gi = static_cast<std::size_t>(g);
-                if (stamp[gi] == visit || !bounds[gi].Overlaps(b, -0.01f)) continue;
-                stamp[gi] = visit;
-                f(gi);
-            }
-        });
-    };
-    for (const Obstacle& o : obstacles) {
-        const Bounds b = Bounds::Of(o.footprint);
-        const Vec3 c = Centre(o.footprint);
-        near(b, [&](std::size_t g) {
-            // In the way of a car on this ground, and too tall to climb onto.
-            const float h = HeightAt(ground[g], c.x, c.z);
-            if (h < o.top - s.agentMaxClimb && h + s.agentHeight > o.bottom) holes[g].push_back(o.footprint);
-        });
-    }
-    for (std::size_t a = 0; a < ground.size(); ++a)
-        near(bounds[a], [&](std::size_t b) {
-            if (b <= a) return;
-            const Polygon overlap = Intersect(ground[a], ground[b]);
-            if (overlap.empty()) return;
-            float low = INFINITY, high = -INFINITY;  // how far b lies above a
-            for (const Vec3& p : overlap) {
-                const float gap = HeightAt(ground[b], p.x, p.z) - HeightAt(ground[a], p.x, p.z);
-                low = std::min(low, gap), high = std::max(high, gap);
-            }
-            // One surface given twice gives way once; a lower one gives way under one too close above it.
-            if (std::max(-low, high) <= kLevel) holes[b].push_back(overlap);
-            else if (low >= -kLevel && low < s.agentHeight) holes[a].push_back(overlap);
-            else if (high <= kLevel && -high < s.agentHeight) holes[b].push_back(overlap);
-        });
-    std::vector<Polygon> out;
-    for (std::size_t g = 0; g < ground.size(); ++g) {
-        std::vector<Polygon> pieces{ground[g]};
-        for (const Polygon& hole : holes[g]) {
-            const Bounds hb = Bounds::Of(hole);
-            std::vector<Polygon> next;
-            for (Polygon& piece : pieces) {
-                if (!Bounds::Of(piece).Overlaps(hb)) {
-                    next.push_back(std::move(piece));
-                    continue;
-                }
-                for (Polygon& p : Subtract(piece, hole)) next.push_back(std::move(p));
-            }
-            pieces = std::move(next);
-        }
-        for (Polygon& p : pieces) out.push_back(std::move(p));
-    }
-    return out;
-}
 
 struct Portal {
     int a, b;
@@ -211,29 +67,42 @@ struct Joints {
 };
 
 Joints Connect(const std::vector<Polygon>& shapes, const NavMeshSettings& s) {
-    // Edges by the squares they cross; each pair is looked at in the square where their bounds' overlap begins.
     Joints j;
     auto& [firstEdge, owner, covered, portals, all] = j;
     firstEdge.assign(shapes.size() + 1, 0);
     for (std::size_t i = 0; i < shapes.size(); ++i) firstEdge[i + 1] = firstEdge[i] + shapes[i].size();
     owner.resize(firstEdge.back());
-    std::vector<Bounds> edgeBounds(firstEdge.back());
+    covered.resize(firstEdge.back());
+    // Only edges on one line, seen from its two sides, can join: edges are sorted by their line (its
+    // direction from 0 to 180 degrees, counted from kLineTurn so the streets' own directions sit
+    // mid-bucket, and its distance from the origin), then by where they start along it.
+    std::vector<Line> lines;
     for (std::size_t i = 0; i < shapes.size(); ++i)
         for (std::size_t k = 0; k < shapes[i].size(); ++k) {
             owner[firstEdge[i] + k] = static_cast<int>(i);
-            Bounds& b = edgeBounds[firstEdge[i] + k];
-            b.Add(From(shapes[i], k));
-            b.Add(To(shapes[i], k));
             all.Add(shapes[i][k]);
+            const Vec3 p0 = From(shapes[i], k), p1 = To(shapes[i], k);
+            const float length = FlatDistance(p0, p1);
+            if (length < kShortest) continue;  // too short to join anything
+            float dx = (p1.x - p0.x) / length, dz = (p1.z - p0.z) / length;
+            float angle = std::atan2(dz, dx) - kLineTurn;
+            bool reversed = false;
+            while (angle < 0) angle += kPi, reversed = !reversed;
+            while (angle >= kPi) angle -= kPi, reversed = !reversed;
+            const float turn = angle + kLineTurn;  // the line's direction, whichever way the edge runs
+            dx = std::cos(turn), dz = std::sin(turn);
+            const float a0 = dx * p0.x + dz * p0.z, a1 = dx * p1.x + dz * p1.z;
+            Line line;
+            line.direction = std::min(kLineBuckets - 1, static_cast<int>(angle / kPi * kLineBuckets));
+            line.offset = dx * p0.z - dz * p0.x;
+            line.distance = static_cast<int>(std::floor(line.offset / kLineStep));
+            line.from = std::min(a0, a1);
+            line.to = std::max(a0, a1);
+            line.edge = firstEdge[i] + k;
+            line.reversed = reversed;
+            lines.push_back(line);
         }
-    Grid edges;
-    edges.Build(all, kCellMetres, edgeBounds.size(), [&](std::size_t e) { return edgeBounds[e].Grown(kOnLine); });
-    std::vector<int> firstCol(edgeBounds.size()), firstRow(edgeBounds.size());
-    for (std::size_t e = 0; e < edgeBounds.size(); ++e) {
-        firstCol[e] = edges.Col(edgeBounds[e].minX - kOnLine);
-        firstRow[e] = edges.Row(edgeBounds[e].minZ - kOnLine);
-    }
-    covered.resize(edgeBounds.size());
+    std::sort(lines.begin(), lines.end());
     auto join = [&](std::size_t ea, std::size_t eb) {
         const int a = owner[ea], b = owner[eb];
         const Polygon &pa = shapes[static_cast<std::size_t>(a)], &pb = shapes[static_cast<std::size_t>(b)];
@@ -260,18 +129,51 @@ Joints Connect(const std::vector<Polygon>& shapes, const NavMeshSettings& s) {
         const float u0 = Along(q0, q1, p), u1 = Along(q0, q1, q);
         covered[eb].push_back({std::min(u0, u1), std::max(u0, u1)});
     };
-    // A pair of edges in several squares is looked at in one: the square where their bounds' overlap begins.
-    for (std::size_t n = 0; n < edges.squares(); ++n) {
-        const int col = static_cast<int>(n) % edges.cols(), row = static_cast<int>(n) / edges.cols();
-        const std::span<const int> square = edges.Square(n);
-        for (std::size_t i = 0; i < square.size(); ++i)
-            for (std::size_t j = i + 1; j < square.size(); ++j) {
-                const auto ea = static_cast<std::size_t>(square[i]), eb = static_cast<std::size_t>(square[j]);
-                if (std::max(firstCol[ea], firstCol[eb]) != col || std::max(firstRow[ea], firstRow[eb]) != row) continue;
-                if (owner[ea] == owner[eb] || !edgeBounds[ea].Overlaps(edgeBounds[eb], 2 * kOnLine)) continue;
-                join(ea, eb);
-            }
+    // The lines' buckets, each a run of the sorted edges.
+    struct Bucket {
+        int direction, distance;
+        std::size_t begin, end;
+    };
+    std::vector<Bucket> buckets;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (buckets.empty() || buckets.back().direction != lines[i].direction || buckets.back().distance != lines[i].distance)
+            buckets.push_back({lines[i].direction, lines[i].distance, i, i + 1});
+        else buckets.back().end = i + 1;
+    auto find = [&](int direction, int distance) -> const Bucket* {
+        auto it = std::lower_bound(buckets.begin(), buckets.end(), std::pair{direction, distance}, [](const Bucket& b, std::pair<int, int> k) {
+            return std::pair{b.direction, b.distance} < k;
+        });
+        return it != buckets.end() && it->direction == direction && it->distance == distance ? &*it : nullptr;
+    };
+    // Each pair once: from the bucket that sorts first, to itself and the neighbouring buckets after it.
+    for (const Bucket& bucket : buckets) {
+        std::vector<std::pair<const Bucket*, bool>> near;  // and whether its lines run the other way
+        near.push_back({find(bucket.direction, bucket.distance + 1), false});
+        const bool wraps = bucket.direction + 1 == kLineBuckets;
+        const int direction = wraps ? 0 : bucket.direction + 1;
+        // Past the half turn a line is the same line run the other way: its distance changes sign.
+        const int distance = wraps ? static_cast<int>(std::floor(-(bucket.distance + 0.5f))) : bucket.distance;
+        for (int d = distance - 1; d <= distance + 1; ++d) near.push_back({find(direction, d), wraps});
+        for (std::size_t i = bucket.begin; i < bucket.end; ++i) {
+            const Line& e = lines[i];
+            auto pairWith = [&](std::size_t from, std::size_t to, bool flipped) {
+                for (std::size_t k = from; k < to; ++k) {
+                    const Line& f = lines[k];
+                    const float lo = flipped ? -f.to : f.from, hi = flipped ? -f.from : f.to;
+                    if (!flipped && lo > e.to + kOnLine) break;  // sorted by where they start
+                    // Neighbours see their shared edge run opposite ways.
+                    if ((e.reversed != f.reversed) == flipped || hi < e.from - kOnLine || lo > e.to + kOnLine ||
+                        owner[e.edge] == owner[f.edge])
+                        continue;
+                    join(e.edge, f.edge);
+                }
+            };
+            pairWith(i + 1, bucket.end, false);
+            for (const auto& [other, flipped] : near)
+                if (other) pairWith(other->begin, other->end, flipped);
+        }
     }
+    for (auto& spans : covered) std::sort(spans.begin(), spans.end());
     return j;
 }
 
@@ -286,8 +188,7 @@ bool SplitAtWallEnds(std::vector<Polygon>& shapes, const Joints& j) {
         for (std::size_t k = 0; k < shapes[i].size(); ++k) {
             const Vec3 a = From(shapes[i], k), b = To(shapes[i], k);
             const float length = FlatDistance(a, b);
-            std::vector<std::pair<float, float>> spans = j.covered[j.firstEdge[i] + k];
-            std::sort(spans.begin(), spans.end());
+            const std::vector<std::pair<float, float>>& spans = j.covered[j.firstEdge[i] + k];
             std::vector<float> ends;
             float reach = 0;  // the covered stretch so far ends here
             for (const auto& [lo, hi] : spans) {
@@ -304,6 +205,12 @@ bool SplitAtWallEnds(std::vector<Polygon>& shapes, const Joints& j) {
                 const Vec3 in = p + Vec3{-(b.z - a.z), 0, b.x - a.x};  // left of a→b: into the polygon
                 std::vector<Polygon> next;
                 for (Polygon& piece : pieces) {
+                    const bool across = std::any_of(piece.begin(), piece.end(), [&](Vec3 v) { return Turn(p, in, v) > 0; }) &&
+                                        std::any_of(piece.begin(), piece.end(), [&](Vec3 v) { return Turn(p, in, v) < 0; });
+                    if (!across) {
+                        next.push_back(std::move(piece));
+                        continue;
+                    }
                     Polygon left = KeepLeftOf(piece, p, in), right = KeepLeftOf(piece, in, p);
                     if (left.empty() || right.empty() || Area(left) < 0.5f || Area(right) < 0.5f) {
                         next.push_back(std::move(piece));
@@ -332,10 +239,7 @@ bool BuildMesh(const std::vector<Vec3>& vertices, const std::vector<int>& indice
             error = "índice de vértice fora da malha";
             return false;
         }
-    std::vector<Polygon> ground;
-    std::vector<Obstacle> obstacles;
-    Sort(vertices, indices, std::cos(s.agentMaxSlope * 3.14159265f / 180), ground, obstacles);
-    std::vector<Polygon> shapes = CutOut(ground, obstacles, s);
+    std::vector<Polygon> shapes = DrivableGround(vertices, indices, s);
     if (shapes.empty()) {
         error = "nenhum triângulo transitável";
         return false;
@@ -354,7 +258,6 @@ bool BuildMesh(const std::vector<Vec3>& vertices, const std::vector<int>& indice
         const std::size_t k = e - firstEdge[static_cast<std::size_t>(owner[e])];
         const Vec3 a = From(shape, k), b = To(shape, k);
         const float length = FlatDistance(a, b);
-        std::sort(covered[e].begin(), covered[e].end());
         float t = 0;
         auto wall = [&](float from, float to) {
             if ((to - from) * length <= 1e-3f) return;
@@ -372,7 +275,7 @@ bool BuildMesh(const std::vector<Vec3>& vertices, const std::vector<int>& indice
     }
     const float r = s.agentRadius;
     Grid wallGrid;
-    wallGrid.Build(all, kCellMetres, walls.size(), [&](std::size_t w) { return wallBounds[w].Grown(r); });
+    wallGrid.Build(all, kGridMetres, walls.size(), [&](std::size_t w) { return wallBounds[w].Grown(r); });
 
     // Each way across keeps only its longest stretch a car's half-width from every wall.
     out.cells.resize(shapes.size());
@@ -434,7 +337,7 @@ bool BuildMesh(const std::vector<Vec3>& vertices, const std::vector<int>& indice
         error = "nenhum chão largo que chegue para um carro";
         return false;
     }
-    out.near.Build(reach, kCellMetres, out.cells.size(), [&](std::size_t i) { return out.cells[i].innerBounds; });
+    out.near.Build(reach, kGridMetres, out.cells.size(), [&](std::size_t i) { return out.cells[i].innerBounds; });
     return true;
 }
 

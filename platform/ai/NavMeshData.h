@@ -16,6 +16,8 @@ struct NavMeshSettings;
 
 namespace wc::nav {
 
+constexpr float kGridMetres = 16;  // the lookup grids' square
+
 struct Bounds {
     float minX = INFINITY, minZ = INFINITY, maxX = -INFINITY, maxZ = -INFINITY;
     void Add(Vec3 p) {
@@ -99,6 +101,8 @@ struct MeshData {
     Grid near;  // cells by their inner shapes' bounds
 };
 
+// The ground cars may drive on, from triangles wound with their front up, as convex polygons.
+std::vector<Polygon> DrivableGround(const std::vector<Vec3>& vertices, const std::vector<int>& indices, const NavMeshSettings& settings);
 // Builds the mesh from triangles wound with their front up; false, with `error` saying why, when none is left.
 bool BuildMesh(const std::vector<Vec3>& vertices, const std::vector<int>& indices, const NavMeshSettings& settings,
                MeshData& out, std::string& error);

@@ -11,6 +11,10 @@
 
 namespace wc {
 
+namespace {
+template <class T> bool SameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+} // namespace
+
 void UIRect::Reflect(Reflector& r) {
     r.Field("anchorMin", anchorMin);
     r.Field("anchorMax", anchorMax);
@@ -69,7 +73,6 @@ void UIRect::LayOutFromParent() {
 }
 
 UIRect::LayoutInputs UIRect::Inputs(const ScreenRect& parent) const {
-    static_assert(sizeof(LayoutInputs) == 22 * sizeof(float), "compared as bytes: no padding between the floats");
     const Transform& t = transform();
     return LayoutInputs{anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta,
                         parentRect_ && !parentIsCanvas_ ? parentRect_->pivot : Vec2{0.5f, 0.5f},
@@ -81,11 +84,18 @@ ScreenRect UIRect::LayOut(const ScreenRect& parent) {
     return Place(parent);
 }
 
+bool UIRect::LaidOutFrom(const ScreenRect& parent) const {
+    const LayoutInputs& last = laidOutFrom_;
+    const Transform& t = transform();
+    return SameBits(anchoredPosition, last.anchoredPosition) && SameBits(t.localPosition(), last.localPosition) &&
+           SameBits(parent, last.parent) && SameBits(sizeDelta, last.sizeDelta) && SameBits(anchorMin, last.anchorMin) &&
+           SameBits(anchorMax, last.anchorMax) && SameBits(pivot, last.pivot) &&
+           SameBits(t.localScale(), last.localScale) &&
+           SameBits(parentRect_ && !parentIsCanvas_ ? parentRect_->pivot : Vec2{0.5f, 0.5f}, last.parentPivot);
+}
+
 ScreenRect UIRect::Place(const ScreenRect& parent) {
-    if (hasWritten_) {
-        const LayoutInputs now = Inputs(parent);
-        if (std::memcmp(&now, &laidOutFrom_, sizeof now) == 0) return placed_;
-    }
+    if (hasWritten_ && LaidOutFrom(parent)) return placed_;
     SyncWithTransform(parent);
     const Vec2 ps = parent.size();
     const Vec2 aMin{parent.min.x + ps.x * anchorMin.x, parent.min.y + ps.y * anchorMin.y};

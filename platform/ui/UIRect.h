@@ -61,12 +61,14 @@ private:
     // Everything a layout reads. Laid out again from the same inputs, a rectangle lands where it is and
     // writes its transform as it stands, so the pass skips a rectangle whose inputs are bit for bit the
     // ones it last laid out from (its fields, as written directly by game code, are compared each time).
+    // Bits, not values: -0 and 0 lay out alike but are kept apart, so a skipped layout is the very same.
     struct LayoutInputs {
         Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, parentPivot;
         ScreenRect parent;
         Vec3 localPosition, localScale;
     };
     LayoutInputs Inputs(const ScreenRect& parent) const;
+    bool LaidOutFrom(const ScreenRect& parent) const;
     Vec3 writtenLocalPosition_;
     bool hasWritten_ = false;
     ScreenRect placed_;

@@ -193,20 +193,31 @@ void BuildMeshSeams(btBvhTriangleMeshShape& shape, btTriangleInfoMap& seams) {
     std::vector<char> sliver(static_cast<std::size_t>(triangleCount));
     for (int t = 0; t < triangleCount; ++t) sliver[static_cast<std::size_t>(t)] = Sliver(&corners[static_cast<std::size_t>(t) * 3], seams);
 
-    // Each triangle's neighbours by leaf: every triangle with a corner in a cell one of its corners may share.
-    std::vector<int> neighbours;
-    auto addCell = [&](int begin, int end, int self) {
+    // Each triangle's neighbours: every triangle with a corner in a cell one of its corners may share,
+    // met once for each such pair of corners. Met once, a triangle cannot share an edge; met twice or
+    // more, it is tested, in the order of the tree's leaves.
+    std::vector<int> metBy(static_cast<std::size_t>(triangleCount), -1);
+    std::vector<std::uint8_t> timesMet(static_cast<std::size_t>(triangleCount), 0);
+    std::vector<int> twice;
+    auto meetCell = [&](int begin, int end, int self) {
         for (int k = begin; k < end; ++k) {
-            const int other = filed[static_cast<std::size_t>(k)].second / 3;
-            if (other != self) neighbours.push_back(leafOrder[static_cast<std::size_t>(other)]);
+            const auto other = static_cast<std::size_t>(filed[static_cast<std::size_t>(k)].second / 3);
+            if (static_cast<int>(other) == self) continue;
+            if (metBy[other] != self) {
+                metBy[other] = self;
+                timesMet[other] = 1;
+            } else if (timesMet[other] == 1) {
+                timesMet[other] = 2;
+                twice.push_back(leafOrder[other]);
+            }
         }
     };
     for (int t = 0; t < triangleCount; ++t) {
         if (sliver[static_cast<std::size_t>(t)]) continue;
-        neighbours.clear();
+        twice.clear();
         for (int j = 0; j < 3; ++j) {
             const std::size_t c = static_cast<std::size_t>(t) * 3 + j;
-            addCell(cellBegin[c], cellEnd[c], t);
+            meetCell(cellBegin[c], cellEnd[c], t);
             const CornerCell& near = cells[c];
             if (!near.NearABorder()) continue;
             for (int dx = near.lo[0]; dx <= near.hi[0]; ++dx)
@@ -217,20 +228,16 @@ void BuildMeshSeams(btBvhTriangleMeshShape& shape, btTriangleInfoMap& seams) {
                         const auto first = std::lower_bound(filed.begin(), filed.end(), std::pair<std::uint64_t, int>{key, -1});
                         if (first == filed.end() || first->first != key) continue;
                         const auto at = static_cast<std::size_t>(first->second);
-                        // The home cell's key again (two cells sharing a key) is not listed twice.
-                        if (cellBegin[at] != cellBegin[c]) addCell(cellBegin[at], cellEnd[at], t);
+                        // The home cell's key again (two cells sharing a key) is not met twice.
+                        if (cellBegin[at] != cellBegin[c]) meetCell(cellBegin[at], cellEnd[at], t);
                     }
         }
-        std::sort(neighbours.begin(), neighbours.end());
-        // A neighbour is listed once for each pair of near corners: listed once, it cannot share an edge.
-        for (std::size_t k = 0; k < neighbours.size();) {
-            std::size_t end = k + 1;
-            while (end < neighbours.size() && neighbours[end] == neighbours[k]) ++end;
-            const int other = triangleAtLeaf[static_cast<std::size_t>(neighbours[k])];
-            if (end - k >= 2 && !sliver[static_cast<std::size_t>(other)])
+        std::sort(twice.begin(), twice.end());
+        for (int leaf : twice) {
+            const int other = triangleAtLeaf[static_cast<std::size_t>(leaf)];
+            if (!sliver[static_cast<std::size_t>(other)])
                 LearnFromNeighbour(&corners[static_cast<std::size_t>(t) * 3], &corners[static_cast<std::size_t>(other) * 3],
                                    HashOf(part, t), seams);
-            k = end;
         }
     }
 }

@@ -147,6 +147,9 @@ TEST_F(NavMeshTest, EmptyGeometryLogsAndLeavesNoMesh) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "NavMesh"));
     std::vector<Vec3> corners;
     EXPECT_FALSE(mesh.FindPath({0, 0, 0}, {1, 0, 1}, corners));
+    // A triangle naming a corner the list does not have is refused whole, not read past the list's end.
+    EXPECT_FALSE(mesh.Build({{0, 0, 0}, {0, 0, 10}, {10, 0, 10}}, {0, 1, 3}, NavMeshSettings{}));
+    EXPECT_FALSE(mesh.ready());
 }
 
 TEST_F(NavMeshTest, MinimapRouteShowsFollowsAndHides) {

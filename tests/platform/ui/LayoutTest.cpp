@@ -75,6 +75,51 @@ TEST_F(LayoutTest, MovingTheTransformMovesTheRectangle) {
         << "after a resize the position is kept relative to the anchors";
 }
 
+TEST_F(LayoutTest, TheLayoutPassFollowsEveryInputWrittenBetweenPasses) {
+    // The pass skips a rectangle laid out from the same inputs as last time, so each input written
+    // directly between two passes must still move it. A 400 x 200 panel in the middle of the screen
+    // holds a 60 x 20 child anchored at its bottom-left corner, its centre 50 right and 40 up from there.
+    struct Case {
+        const char* what;
+        void (*change)(UIRect& panel, UIRect& child);
+        ScreenRect expected;
+    };
+    const Case cases[] = {
+        {"nothing", [](UIRect&, UIRect&) {}, {{460, 290}, {520, 310}}},
+        {"child's anchored position", [](UIRect&, UIRect& c) { c.anchoredPosition = {12, -7}; }, {{422, 243}, {482, 263}}},
+        {"child's size", [](UIRect&, UIRect& c) { c.sizeDelta = {30, 90}; }, {{475, 255}, {505, 345}}},
+        {"child's anchors", [](UIRect&, UIRect& c) { c.anchorMin = {0.25f, 0}; c.anchorMax = {0.75f, 1}; },
+         {{560, 290}, {820, 510}}},
+        {"child's pivot", [](UIRect&, UIRect& c) { c.pivot = {0, 1}; }, {{490, 280}, {550, 300}}},
+        {"child's scale", [](UIRect&, UIRect& c) { c.transform().SetLocalScale({2, 0.5f, 1}); }, {{430, 295}, {550, 305}}},
+        {"child's transform", [](UIRect&, UIRect& c) { c.transform().SetLocalPosition({40, 25, 0}); },
+         {{650, 375}, {710, 395}}},
+        {"panel's size", [](UIRect& p, UIRect&) { p.sizeDelta = {500, 300}; }, {{410, 240}, {470, 260}}},
+        {"panel's pivot", [](UIRect& p, UIRect&) { p.pivot = {1, 0}; }, {{260, 390}, {320, 410}}},
+        {"panel's transform", [](UIRect& p, UIRect&) { p.transform().SetLocalPosition({-100, 60, 0}); },
+         {{360, 350}, {420, 370}}},
+    };
+    for (const Case& c : cases) {
+        GameObject& panelObject = scene().CreateGameObject("Panel", &canvasObject().transform());
+        UIRect* panel = panelObject.AddComponent<UIRect>();
+        panel->sizeDelta = {400, 200};
+        UIRect* child = scene().CreateGameObject("Child", &panelObject.transform()).AddComponent<UIRect>();
+        child->anchorMin = child->anchorMax = {0, 0};
+        child->anchoredPosition = {50, 40};
+        child->sizeDelta = {60, 20};
+        canvas().Layout();
+        canvas().Layout();  // nothing changed: this pass skips both
+        c.change(*panel, *child);
+        canvas().Layout();
+        const ScreenRect got = child->laidOutScreenRect();
+        EXPECT_NEAR(got.min.x, c.expected.min.x, 1e-3f) << c.what;
+        EXPECT_NEAR(got.min.y, c.expected.min.y, 1e-3f) << c.what;
+        EXPECT_NEAR(got.max.x, c.expected.max.x, 1e-3f) << c.what;
+        EXPECT_NEAR(got.max.y, c.expected.max.y, 1e-3f) << c.what;
+        panelObject.SetActive(false);
+    }
+}
+
 TEST(ImageFillTest, RadialFillCoversItsShareOfTheRectangle) {
     // The sweep is by angle, so on a square each eighth of a turn covers an eighth of the area.
     const ScreenRect r{{0, 0}, {100, 100}};
