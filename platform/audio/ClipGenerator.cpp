@@ -98,6 +98,22 @@ std::vector<float> StarterSamples(std::size_t n, std::uint32_t seed, int rate) {
     return s;
 }
 
+std::vector<float> NoiseSamples(std::size_t n, bool brown, float amplitude, std::uint32_t seed) {
+    std::vector<float> s(n);
+    Dice dice(seed);
+    float acc = 0;
+    for (float& v : s) {
+        if (brown) {
+            acc = 0.98f * acc + 0.1f * dice.Next();
+            v = acc;
+        } else {
+            v = dice.Next();
+        }
+    }
+    Normalise(s, amplitude);
+    return s;
+}
+
 } // namespace
 
 std::shared_ptr<AudioClip> ClipGenerator::Tone(std::string name, float hertz, float seconds, float amplitude, int rate) {
@@ -122,19 +138,7 @@ std::shared_ptr<AudioClip> ClipGenerator::Starter(std::string name, float second
 std::shared_ptr<AudioClip> ClipGenerator::Noise(std::string name, float seconds, bool brown, float amplitude,
                                                 std::uint32_t seed, int rate) {
     const std::size_t n = Frames(seconds, rate);
-    std::vector<float> s(n);
-    Dice dice(seed);
-    float acc = 0;
-    for (float& v : s) {
-        if (brown) {
-            acc = 0.98f * acc + 0.1f * dice.Next();
-            v = acc;
-        } else {
-            v = dice.Next();
-        }
-    }
-    Normalise(s, amplitude);
-    return std::make_shared<AudioClip>(std::move(name), std::move(s), rate);
+    return std::make_shared<AudioClip>(std::move(name), n, rate, [=] { return NoiseSamples(n, brown, amplitude, seed); });
 }
 
 } // namespace wc

@@ -1,6 +1,7 @@
 #pragma once
 // Sounds made by code. Loops are cut to a whole number of cycles so that they repeat without a click.
-// The engine and the starter, the costly ones, compute their samples when they are first played.
+// Engines, starters and noise compute their samples when they are first played: every vehicle template
+// carries them, and most are never heard.
 #include <cstdint>
 #include <memory>
 #include <string>

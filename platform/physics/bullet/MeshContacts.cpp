@@ -39,15 +39,21 @@ bool IsTrigger(const btCollisionObject* o) {
 // only a point at or below zero distance counts as touching.
 constexpr btScalar kTouchDepth = 0.01f;
 
+// The convex's farthest point along a world direction, as Bullet's contact test sees the shape: its core
+// grown by its margin all round, which rounds a box's edges and corners.
+btVector3 Farthest(const btCollisionObjectWrapper& convex, const btVector3& direction) {
+    const auto* shape = static_cast<const btConvexShape*>(convex.getCollisionShape());
+    const btTransform& pose = convex.getWorldTransform();
+    const btVector3 core = pose * shape->localGetSupportVertexWithoutMarginNonVirtual(pose.getBasis().transpose() * direction);
+    return core + direction.normalized() * shape->getMarginNonVirtual();
+}
+
 // Whether the convex lies wholly on one side of the triangle's plane, clear of it: Bullet's own early
 // out, without its contact distance, since only a touch counts for a trigger.
 bool ClearOfPlane(const btCollisionObjectWrapper& convex, const btVector3& v0, const btVector3& normal, btScalar margin) {
-    const auto* shape = static_cast<const btConvexShape*>(convex.getCollisionShape());
-    const btTransform& pose = convex.getWorldTransform();
     for (btScalar side : {btScalar(1), btScalar(-1)}) {
         const btVector3 n = normal * side;
-        const btVector3 far = pose * shape->localGetSupportingVertex(pose.getBasis().transpose() * n);
-        if (n.dot(v0) - n.dot(far) > margin) return true;
+        if (n.dot(v0) - n.dot(Farthest(convex, n)) > margin) return true;
     }
     return false;
 }
@@ -55,15 +61,12 @@ bool ClearOfPlane(const btCollisionObjectWrapper& convex, const btVector3& v0, c
 // Whether the convex's shadow along the normal falls wholly inside the triangle: then, not being clear of
 // its plane, it meets the triangle.
 bool OverTriangle(const btCollisionObjectWrapper& convex, const btVector3* v, const btVector3& normal) {
-    const auto* shape = static_cast<const btConvexShape*>(convex.getCollisionShape());
-    const btTransform& pose = convex.getWorldTransform();
     for (int i = 0; i < 3; ++i) {
         const btVector3& a = v[i];
         const btVector3& b = v[(i + 1) % 3];
         btVector3 out = (b - a).cross(normal);
         if (out.dot(v[(i + 2) % 3] - a) > 0) out = -out;
-        const btVector3 far = pose * shape->localGetSupportingVertex(pose.getBasis().transpose() * out);
-        if (out.dot(far - a) > 0) return false;
+        if (out.dot(Farthest(convex, out) - a) > 0) return false;
     }
     return true;
 }

@@ -221,6 +221,58 @@ TEST_F(ColliderTest, AStaticTriangleMeshCarriesBodiesAndAnswersRays) {
     EXPECT_TRUE(Physics::Raycast({3, 5, 3}, Vec3::down(), hit)) << "the refused mesh changed nothing";
 }
 
+// A box trigger carried by a body, over a road of two triangles meeting along its diagonal: it touches
+// the road where its box, edges and corners rounded as for any contact, reaches a triangle, and nowhere
+// else; lifted off again, it leaves.
+TEST_F(ColliderTest, ATriggerOnABodyTouchesAMeshExactlyWhereItsBoxReachesATriangle) {
+    GameObject& road = scene().CreateGameObject("Road");
+    ASSERT_TRUE(road.AddComponent<MeshCollider>()->SetMesh({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}},
+                                                             {0, 2, 1, 0, 3, 2}));
+    GameObject& car = scene().CreateGameObject("Car");
+    auto* body = car.AddComponent<RigidBody>();
+    body->SetKinematic(true);
+    GameObject& reach = scene().CreateGameObject("Reach", &car.transform());
+    auto* box = reach.AddComponent<BoxCollider>();
+    const Vec3 size{2, 1, 4};
+    box->SetSize(size);
+    box->SetIsTrigger(true);
+    auto* log = reach.AddComponent<EventLog>();
+    // How far the lowest corner of the box, turned by `turn`, lies under its centre.
+    auto depthOfCorner = [&](Quat turn) {
+        float lowest = 0;
+        for (int c = 0; c < 8; ++c) {
+            const Vec3 corner{(c & 1 ? 0.5f : -0.5f) * size.x, (c & 2 ? 0.5f : -0.5f) * size.y, (c & 4 ? 0.5f : -0.5f) * size.z};
+            lowest = std::min(lowest, (turn * corner).y);
+        }
+        return -lowest;
+    };
+    const Quat level = Quat::identity(), tilted = Quat::Euler(25, 0, 20);
+    struct Case {
+        const char* what;
+        Vec3 over;         // where the centre stands over the road
+        Quat turn;
+        float cornerDepth; // how deep the lowest corner reaches into the road (m)
+        bool touches;
+    } cases[] = {
+        {"level, 1 cm into one triangle", {5, 0, -5}, level, 0.01f, true},
+        {"level, 1 cm above it", {5, 0, -5}, level, -0.01f, false},
+        {"level, 1 cm into both, across their seam", {0.3f, 0, 0}, level, 0.01f, true},
+        {"level, under the road altogether", {5, 0, -5}, level, 1.01f, false},
+        {"tilted, its corner 5 cm in", {5, 0, -5}, tilted, 0.05f, true},
+        {"tilted, its corner 1 cm above", {5, 0, -5}, tilted, -0.01f, false},
+        {"tilted, its corner only 5 mm into the rounding", {5, 0, -5}, tilted, 0.005f, false},
+    };
+    for (const Case& c : cases) {
+        car.transform().SetPositionAndRotation({c.over.x, depthOfCorner(c.turn) - c.cornerDepth, c.over.z}, c.turn);
+        Steps(2);
+        EXPECT_EQ(log->enters == 1, c.touches) << c.what;
+        car.transform().SetPosition({c.over.x, 5, c.over.z});
+        Steps(2);
+        EXPECT_EQ(log->exits == 1, c.touches) << c.what << ": lifted off";
+        log->enters = log->exits = 0;
+    }
+}
+
 TEST_F(ColliderTest, ADisabledColliderLetsBodiesThroughUntilEnabledAgain) {
     GameObject& ground = Ground();
     ground.GetComponent<Collider>()->SetEnabled(false);

@@ -153,6 +153,11 @@ TEST(MeshTreeTest, TheAwkwardCasesComeOutAsBulletsToo) {
     for (int k : {24, 25, 26, 27, 28, 29}) i.push_back(k);
     ExpectSameTrees(v, i, "awkward");
     ExpectSameSeams(v, i, "awkward");
+    // A tree of one leaf and of two.
+    for (const std::vector<int>& few : {std::vector<int>{0, 1, 2}, std::vector<int>{0, 1, 2, 0, 2, 3}}) {
+        ExpectSameTrees(v, few, "few");
+        ExpectSameSeams(v, few, "few");
+    }
 }
 
 } // namespace
