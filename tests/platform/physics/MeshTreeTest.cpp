@@ -84,8 +84,8 @@ struct Met : btNodeOverlapCallback {
     void processNode(int part, int triangle) override { leaves.push_back(part * 1000000 + triangle); }
 };
 
-// A tree against Bullet's own for the same triangles: the same box, the same nodes and subtree headers
-// byte for byte, and the same leaves met in the same order.
+// A tree against Bullet's own for the same triangles: the same box, the same nodes byte for byte and
+// subtree headers field for field, and the same leaves met in the same order.
 void ExpectSameTree(const Shape& ours, const Shape& bullets, const std::string& what) {
     EXPECT_TRUE(SameBits(ours.bvh->getLocalAabbMin(), bullets.bvh->getLocalAabbMin())) << what;
     EXPECT_TRUE(SameBits(ours.bvh->getLocalAabbMax(), bullets.bvh->getLocalAabbMax())) << what;
@@ -99,7 +99,13 @@ void ExpectSameTree(const Shape& ours, const Shape& bullets, const std::string& 
     EXPECT_EQ(std::memcmp(&na[0], &nb[0], sizeof(btQuantizedBvhNode) * static_cast<std::size_t>(na.size())), 0) << what;
     const BvhSubtreeInfoArray &ha = a.getSubtreeInfoArray(), &hb = b.getSubtreeInfoArray();
     ASSERT_EQ(ha.size(), hb.size()) << what;
-    EXPECT_EQ(std::memcmp(&ha[0], &hb[0], sizeof(btBvhSubtreeInfo) * static_cast<std::size_t>(ha.size())), 0) << what;
+    // Field by field: a header's padding is left uninitialised by the library.
+    for (int i = 0; i < ha.size(); ++i) {
+        EXPECT_EQ(std::memcmp(ha[i].m_quantizedAabbMin, hb[i].m_quantizedAabbMin, sizeof ha[i].m_quantizedAabbMin), 0) << what << " " << i;
+        EXPECT_EQ(std::memcmp(ha[i].m_quantizedAabbMax, hb[i].m_quantizedAabbMax, sizeof ha[i].m_quantizedAabbMax), 0) << what << " " << i;
+        EXPECT_EQ(ha[i].m_rootNodeIndex, hb[i].m_rootNodeIndex) << what << " " << i;
+        EXPECT_EQ(ha[i].m_subtreeSize, hb[i].m_subtreeSize) << what << " " << i;
+    }
     Met metA, metB;
     const btVector3 everywhere(1e6f, 1e6f, 1e6f), corner = bullets.bvh->getLocalAabbMin() + btVector3(0.3f, 0.3f, 0.3f);
     a.reportAabbOverlappingNodex(&metA, -everywhere, everywhere);
