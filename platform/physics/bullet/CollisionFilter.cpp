@@ -62,10 +62,9 @@ Side Describe(const btCollisionObject* o) {
 
 // Whether an object has stayed where it is since its pairs were last tested: a body (or a collider on one)
 // asleep for a whole step (its last move, at the end of the step it fell asleep in, has been tested since),
-// or a collider without a body that nothing moves.
-bool Settled(const btCollisionObject* o) {
-    const BodyState* b = BodyOf(o);
-    const ColliderState* c = b ? nullptr : ColliderOf(o);
+// or a collider without a body that nothing moves. `c` is the object's collider, if it is one.
+bool Settled(const btCollisionObject* o, const ColliderState* c) {
+    const BodyState* b = c ? nullptr : BodyOf(o);
     if (c && c->character) return false;
     if (c && !c->body) return !o->isActive();
     if (c) b = c->body;
@@ -82,7 +81,7 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     const ColliderState* ca = ColliderOf(a);
     const ColliderState* cb = ColliderOf(b);
     const bool trigger = (ca && ca->trigger) || (cb && cb->trigger);
-    if (trigger && Settled(a) && Settled(b)) return;
+    if (trigger && Settled(a, ca) && Settled(b, cb)) return;
     if (!MayCollide(a, b)) {
         // Drop what the pair knew, so that a pair switched off (layers, a body made kinematic) stops
         // reporting stale contacts.
@@ -231,14 +230,28 @@ bool OverlapFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadph
     return !(a.isStatic && b.isStatic);
 }
 
+// The pairing rules of `Side`, asked for every pair in every substep: each side is looked up only as far
+// as the answer needs.
 bool MayCollide(const btCollisionObject* oa, const btCollisionObject* ob) {
-    const Side a = Describe(oa);
-    const Side b = Describe(ob);
-    if (!a.ours || !b.ours) return true;
-    if (a.owner && a.owner == b.owner) return false;
-    if (!(a.mask & b.bits) && !(b.mask & a.bits)) return false;
-    if (a.trigger || b.trigger) return a.moving || b.moving;
-    return a.dynamic || b.dynamic;
+    const BodyState* ba = BodyOf(oa);
+    const BodyState* bb = BodyOf(ob);
+    const ColliderState* ca = ba ? nullptr : ColliderOf(oa);
+    const ColliderState* cb = bb ? nullptr : ColliderOf(ob);
+    if (!(ba || ca) || !(bb || cb)) return true;
+    const BodyState* ownerA = ba ? ba : ca->body;
+    const BodyState* ownerB = bb ? bb : cb->body;
+    if (ownerA && ownerA == ownerB) return false;
+    const auto& matrix = PhysicsSettings::Get().matrix;
+    const std::uint32_t bitsA = ba ? ba->layerBits : 1u << (ca->layer & 31);
+    const std::uint32_t bitsB = bb ? bb->layerBits : 1u << (cb->layer & 31);
+    const std::uint32_t maskA = ba ? ba->collideMask : matrix[ca->layer & 31];
+    const std::uint32_t maskB = bb ? bb->collideMask : matrix[cb->layer & 31];
+    if (!(maskA & bitsB) && !(maskB & bitsA)) return false;
+    if ((ca && ca->trigger) || (cb && cb->trigger)) return ba || bb || ca->body || ca->character || cb->body || cb->character;
+    const auto dynamic = [](const btCollisionObject* o, const BodyState* b, const ColliderState* c) {
+        return b ? !o->isStaticOrKinematicObject() : c->body && !c->body->body->isStaticOrKinematicObject();
+    };
+    return dynamic(oa, ba, ca) || dynamic(ob, bb, cb);
 }
 
 ColliderState* ColliderAt(const btCollisionObject* object, int index) {

@@ -32,7 +32,6 @@ struct RayWalk {
     btVector3 from, to, inverse;
     unsigned int signs[3];
     btScalar lambdaMax;
-    btTransform fromPose, toPose;
     RayWalk(const btVector3& f, const btVector3& t) : from(f), to(t) {
         btVector3 dir = to - from;
         dir.normalize();
@@ -41,10 +40,6 @@ struct RayWalk {
             signs[i] = inverse[i] < 0.0;
         }
         lambdaMax = dir.dot(to - from);
-        fromPose.setIdentity();
-        fromPose.setOrigin(from);
-        toPose.setIdentity();
-        toPose.setOrigin(to);
     }
     bool Crosses(const btDbvtNode* leaf) const {
         btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
@@ -71,23 +66,32 @@ struct MeshRay final : btTriangleRaycastCallback {
     }
 };
 
+// A moving object, as Bullet's ray walk tests it (kept out of line: the ray loops call TestObject often).
+[[gnu::noinline]] void TestMoving(const RayWalk& ray, btCollisionObject* o, btCollisionWorld::RayResultCallback& result) {
+    btTransform fromPose = btTransform::getIdentity(), toPose = btTransform::getIdentity();
+    fromPose.setOrigin(ray.from);
+    toPose.setOrigin(ray.to);
+    btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(), o->getWorldTransform(), result);
+}
+
 // One broadphase object for the ray, as Bullet's ray walk treats each object it meets.
-void TestObject(const RayWalk& ray, btCollisionObject* o, const WheelReach::Candidate* gathered,
+inline void TestObject(const RayWalk& ray, btCollisionObject* o, const WheelReach::Candidate* gathered,
                 const WheelReach::Triangle* triangles, btCollisionWorld::RayResultCallback& result) {
     if (result.m_closestHitFraction == btScalar(0.f)) return;
     if (!result.needsCollision(o->getBroadphaseHandle())) return;
     if (!gathered || !gathered->mesh) {
-        btCollisionWorld::rayTestSingle(ray.fromPose, ray.toPose, o, o->getCollisionShape(), o->getWorldTransform(), result);
+        TestMoving(ray, o, result);
         return;
     }
     const btTransform& pose = o->getWorldTransform();
-    const btVector3 fromLocal = gathered->toMesh * ray.fromPose.getOrigin();
-    const btVector3 toLocal = gathered->toMesh * ray.toPose.getOrigin();
+    const btVector3 fromLocal = gathered->toMesh * ray.from;
+    const btVector3 toLocal = gathered->toMesh * ray.to;
     MeshRay callback(fromLocal / gathered->scale, toLocal / gathered->scale, &result, o, pose);
     callback.m_hitFraction = result.m_closestHitFraction;
+    // Bullet's triangle test only reads the corners it is handed.
     for (int i = gathered->first; i < gathered->last; ++i) {
-        WheelReach::Triangle t = triangles[i];
-        callback.processTriangle(t.vertices, t.part, t.index);
+        const WheelReach::Triangle& t = triangles[i];
+        callback.processTriangle(const_cast<btVector3*>(t.vertices), t.part, t.index);
     }
 }
 

@@ -116,8 +116,10 @@ void WorldState::UpdateWheel(WheelState& w, const btTransform& bodyPose, float h
     if (ground) ground->applyImpulse(-up * (load * h), point - ground->getCenterOfMassPosition());
 
     // Tyre frame on the ground plane.
-    const btQuaternion steer(btVector3(0, 1, 0), wheel.steerAngle() * kDegToRad);
-    btVector3 forward = (frame.getBasis() * btMatrix3x3(steer)).getColumn(2);
+    // The steered basis's third column alone, worked out as Bullet's matrix product works out that column.
+    const btMatrix3x3 steer(btQuaternion(btVector3(0, 1, 0), wheel.steerAngle() * kDegToRad));
+    const btMatrix3x3& basis = frame.getBasis();
+    btVector3 forward(steer.tdotz(basis[0]), steer.tdotz(basis[1]), steer.tdotz(basis[2]));
     forward = (forward - normal * forward.dot(normal));
     if (forward.length2() < 1e-8f) forward = frame.getBasis().getColumn(2);
     forward.normalize();
