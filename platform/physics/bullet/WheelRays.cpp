@@ -52,15 +52,15 @@ struct RayWalk {
 struct MeshRay final : btTriangleRaycastCallback {
     btCollisionWorld::RayResultCallback* result;
     const btCollisionObject* object;
-    btTransform pose;
+    const btTransform* pose;  // read only for a hit
     MeshRay(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback* r, const btCollisionObject* o,
             const btTransform& p)
-        : btTriangleRaycastCallback(from, to, r->m_flags), result(r), object(o), pose(p) {}
+        : btTriangleRaycastCallback(from, to, r->m_flags), result(r), object(o), pose(&p) {}
     btScalar reportHit(const btVector3& hitNormalLocal, btScalar hitFraction, int partId, int triangleIndex) override {
         btCollisionWorld::LocalShapeInfo shapeInfo;
         shapeInfo.m_shapePart = partId;
         shapeInfo.m_triangleIndex = triangleIndex;
-        const btVector3 hitNormalWorld = pose.getBasis() * hitNormalLocal;
+        const btVector3 hitNormalWorld = pose->getBasis() * hitNormalLocal;
         btCollisionWorld::LocalRayResult rayResult(object, &shapeInfo, hitNormalWorld, hitFraction);
         return result->addSingleResult(rayResult, true);
     }
