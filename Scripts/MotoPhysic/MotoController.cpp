@@ -20,6 +20,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/RayRegion.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -50,6 +51,9 @@ constexpr float kGearChangeTime = 0.22f;
 constexpr float kSideDampRayMax = 0.8f;
 constexpr float kAirborneRayLift = 1;
 constexpr float kAirborneHeight = 1.5f;
+// Every ray of a step but the airborne test's endless one starts and ends within this of the root (m), so
+// they test only what lies that near (the endless one still searches the world).
+constexpr Vec3 kRayRegionHalfSize{3, 3, 3};
 // A bike nobody rides that has come to rest more than 60 degrees from upright (stood on its tail by a
 // wheelie taken over the top) is stood back on its wheels after a second: the written roll would
 // otherwise hold it balanced on its rear tyre for good, where nobody can get back on.
@@ -150,6 +154,7 @@ void MotoController::FixedUpdate() {
     // A parked bike settled on its stand has nothing left to animate or hold: leaving its pose alone
     // lets its bodies fall asleep, so a street of parked bikes costs next to nothing.
     if (!inMoto && rb->isKinematic() && std::abs(inclinable - kSideStandLean) < kSettledStandLean) return;
+    const RayRegion near(transform().position(), kRayRegionHalfSize);
     const float dt = Time::deltaTime();
     const Vec3 v = rb->velocity();
     const Vec3 forward = transform().forward();

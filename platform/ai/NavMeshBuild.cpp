@@ -68,7 +68,12 @@ struct Joints {
 
 Joints Connect(const std::vector<Polygon>& shapes, const NavMeshSettings& s) {
     Joints j;
-    auto& [firstEdge, owner, covered, portals, all] = j;
+    // Plain references rather than a structured binding: the lambdas below capture them.
+    std::vector<std::size_t>& firstEdge = j.firstEdge;
+    std::vector<int>& owner = j.owner;
+    std::vector<std::vector<std::pair<float, float>>>& covered = j.covered;
+    std::vector<Portal>& portals = j.portals;
+    Bounds& all = j.all;
     firstEdge.assign(shapes.size() + 1, 0);
     for (std::size_t i = 0; i < shapes.size(); ++i) firstEdge[i + 1] = firstEdge[i] + shapes[i].size();
     owner.resize(firstEdge.back());
@@ -247,7 +252,10 @@ bool BuildMesh(const std::vector<Vec3>& vertices, const std::vector<int>& indice
 
     Joints j = Connect(shapes, s);
     if (SplitAtWallEnds(shapes, j)) j = Connect(shapes, s);
-    auto& [firstEdge, owner, covered, portals, all] = j;
+    const std::vector<std::size_t>& firstEdge = j.firstEdge;
+    const std::vector<int>& owner = j.owner;
+    const std::vector<std::vector<std::pair<float, float>>>& covered = j.covered;
+    const std::vector<Portal>& portals = j.portals;
 
     // Walls: what of every edge no way across covers.
     std::vector<std::pair<Vec3, Vec3>> walls;
@@ -275,7 +283,7 @@ bool BuildMesh(const std::vector<Vec3>& vertices, const std::vector<int>& indice
     }
     const float r = s.agentRadius;
     Grid wallGrid;
-    wallGrid.Build(all, kGridMetres, walls.size(), [&](std::size_t w) { return wallBounds[w].Grown(r); });
+    wallGrid.Build(j.all, kGridMetres, walls.size(), [&](std::size_t w) { return wallBounds[w].Grown(r); });
 
     // Each way across keeps only its longest stretch a car's half-width from every wall.
     out.cells.resize(shapes.size());

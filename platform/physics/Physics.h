@@ -36,6 +36,7 @@ public:
     static bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = INFINITY,
                         int layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Whether anything is hit: cheaper, as the search ends at the first hit instead of the nearest.
     static bool Raycast(Vec3 origin, Vec3 direction, float maxDistance = INFINITY, int layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // A sphere swept along the ray; colliders it overlaps at its start are not hit.

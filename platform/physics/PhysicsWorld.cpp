@@ -29,6 +29,14 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
     return state_->Raycast(origin, direction, maxDistance, state_->Filter(layerMask, triggers), hit);
 }
 
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
+                           QueryTriggerInteraction triggers) {
+    bullet::QueryFilter filter = state_->Filter(layerMask, triggers);
+    filter.anyHit = true;
+    RaycastHit ignored;
+    return state_->Raycast(origin, direction, maxDistance, filter, ignored);
+}
+
 bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance,
                               int layerMask, QueryTriggerInteraction triggers) {
     return state_->SphereCast(origin, radius, direction, maxDistance, state_->Filter(layerMask, triggers), hit);

@@ -69,7 +69,8 @@ public:
         ColliderState* c = ColliderAt(r.m_collisionObject, index);
         if (!c || !world_.Accepts(filter_, *c) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
         if (ContainsPoint(c->desc, c->scale, ShapeWorld(*c), from_)) return m_closestHitFraction;
-        m_closestHitFraction = r.m_hitFraction;
+        // A yes/no ray has its answer: a fraction of 0 stops Bullet testing further objects and triangles.
+        m_closestHitFraction = filter_.anyHit ? btScalar(0) : r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         found.collider = c;
         found.fraction = r.m_hitFraction;
@@ -160,7 +161,8 @@ bool WorldState::Raycast(Vec3 origin, Vec3 direction, float maxDistance, const Q
     }
     const btVector3 from = o, to = o + ToBt(dir) * length;
     RayCallback callback(*this, filter, from, to);
-    if (!reach || !CastGathered(*reach, from, to, callback)) world_.rayTest(from, to, callback);
+    const bool gathered = reach ? CastGathered(*reach, from, to, callback) : CastInRegion(from, to, callback);
+    if (!gathered) world_.rayTest(from, to, callback);
     if (!callback.found.collider) return false;
     Fill(hit, callback.found, length);
     if (hitState) *hitState = callback.found.collider;

@@ -361,6 +361,7 @@ void WorldState::WakeInside(const btVector3& aabbMin, const btVector3& aabbMax) 
 
 void WorldState::Flush() {
     if (flushing_ || !HasPending()) return;
+    rayRegion_.valid = false;
     flushing_ = true;
     while (!pendingColliders_.empty()) {
         std::vector<ColliderState*> batch;

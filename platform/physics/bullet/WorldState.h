@@ -39,6 +39,7 @@ struct QueryFilter {
     bool hitTriggers = true;
     const BodyState* ignoreBody = nullptr;          // the wheel's own body
     const Transform* ignoreHierarchy = nullptr;     // the character's own object and below
+    bool anyHit = false;  // only whether the ray hits: the walk ends at the first hit it accepts
 };
 
 class WorldState {
@@ -88,6 +89,10 @@ public:
                     RaycastHit& hit);
     std::vector<Collider*> OverlapSphere(Vec3 center, float radius, const QueryFilter& filter);
     QueryFilter Filter(int layerMask, QueryTriggerInteraction triggers) const;
+    // Rays inside the box test only what it held when the region began, until it ends or the world
+    // changes (RayRegion.cpp).
+    void BeginRayRegion(Vec3 lo, Vec3 hi);
+    void EndRayRegion() { rayRegion_.valid = false; }
     bool Accepts(const QueryFilter& filter, const ColliderState& c) const;
 
     // The character capsule (CharacterMotor.cpp).
@@ -129,6 +134,7 @@ private:
     void ListMovingSolids();
     bool CastGathered(const WheelReach& reach, const btVector3& from, const btVector3& to,
                       btCollisionWorld::RayResultCallback& result);
+    bool CastInRegion(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result);
     void WakeForWheelInputs();
     void WriteBack();
 
@@ -174,6 +180,11 @@ private:
     std::vector<WheelState*> reachWheels_;
     std::vector<const btDbvtProxy*> reachProxies_;
     std::vector<WheelReach::Triangle> reachTriangles_;
+    // The ray region's settled objects and triangles, and the broadphase as it stood when they were gathered.
+    WheelReach rayRegion_;
+    int regionParse_ = 0, regionSettled_ = 0;
+    std::vector<const btDbvtNode*> regionLeaves_;
+    btAlignedObjectArray<const btDbvtNode*> regionStack_;
     bool movingListed_ = false;
     bool flushing_ = false;
     std::uint64_t matrixVersion_ = 0;

@@ -37,6 +37,38 @@ TEST_F(PhysicsTest, ARayStartingInsideAColliderDoesNotHitIt) {
     EXPECT_NEAR(hit.distance, 0.3f, 1e-4f);
 }
 
+// A yes/no ray stops at the first hit it accepts, so what it turns away on the way must not end it.
+TEST_F(PhysicsTest, AYesNoRayHitsExactlyWhereTheNearestHitRayDoes) {
+    Body(Ball({0, 0, 0}, 0.5f)).SetKinematic(true);  // holds every ray's origin
+    GameObject& trigger = scene().CreateGameObject("Trigger");
+    trigger.transform().SetPosition({0, 0, 2});
+    trigger.AddComponent<BoxCollider>()->SetIsTrigger(true);
+    GameObject& hidden = Box({0, 0, 4});
+    Body(hidden).SetKinematic(true);
+    hidden.layer = Physics::kIgnoreRaycastLayer;
+    Body(Box({0, 0, 8}, {4, 4, 1})).SetKinematic(true);  // near face at z = 7.5
+    struct Case {
+        float length;
+        QueryTriggerInteraction triggers;
+        bool hits;
+    } cases[] = {
+        {5.0f, QueryTriggerInteraction::Ignore, false},   // only what the ray turns away lies in reach
+        {7.49f, QueryTriggerInteraction::Ignore, false},  // the wall just out of reach
+        {7.51f, QueryTriggerInteraction::Ignore, true},
+        {INFINITY, QueryTriggerInteraction::Ignore, true},
+        {2.0f, QueryTriggerInteraction::Collide, true},   // the trigger, when triggers count
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        EXPECT_EQ(Physics::Raycast({0, 0, 0}, Vec3::forward(), hit, c.length, Physics::DefaultRaycastLayers, c.triggers),
+                  c.hits)
+            << "nearest, length " << c.length;
+        EXPECT_EQ(Physics::Raycast({0, 0, 0}, Vec3::forward(), c.length, Physics::DefaultRaycastLayers, c.triggers), c.hits)
+            << "yes/no, length " << c.length;
+    }
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vec3::back(), INFINITY)) << "only the ball holding the origin lies behind";
+}
+
 TEST_F(PhysicsTest, LayerMasksChooseWhatAQuerySees) {
     GameObject& near = Box({0, 0, 3});
     GameObject& far = Box({0, 0, 6});
