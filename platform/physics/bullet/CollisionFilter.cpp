@@ -182,10 +182,6 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
     return true;
 }
 
-} // namespace
-
-namespace {
-
 // A collision object of this adapter: the body it stands for, or its collider.
 struct Tagged {
     const BodyState* body = nullptr;
