@@ -98,7 +98,8 @@ float WheelCollider::sprungMass() const {
 }
 
 void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
-    const Quat steer = Quat::AngleAxis(steerAngle_, Vec3::up());
+    // Unsteered (+0°), the turn about the up axis is exactly the identity: no sine and cosine to work out.
+    const Quat steer = steerAngle_ == 0 && !std::signbit(steerAngle_) ? Quat::identity() : Quat::AngleAxis(steerAngle_, Vec3::up());
     if (!state_ || !state_->body) {
         const Transform& t = transform();
         position = t.TransformPoint(center_) + t.rotation() * Vec3::down() * suspensionDistance_;

@@ -26,46 +26,11 @@ namespace {
 // Closing speeds below this (m/s) do not bounce, as in Bullet's own solver.
 constexpr float kBounceSpeed = 0.2f;
 
-// What a collision object is, for the pairing rules.
-struct Side {
-    const BodyState* owner = nullptr;  // body of a compound, or the body a trigger follows
-    bool dynamic = false;              // a non-kinematic body (or a trigger on one)
-    bool moving = false;               // any body or a character capsule
-    bool trigger = false;
-    bool isStatic = false;             // a collider with no body, not a capsule
-    std::uint32_t bits = 0;
-    std::uint32_t mask = 0;
-    bool ours = false;
-};
-
-Side Describe(const btCollisionObject* o) {
-    Side s;
-    if (const BodyState* b = BodyOf(o)) {
-        s.ours = true;
-        s.owner = b;
-        s.dynamic = !o->isStaticOrKinematicObject();
-        s.moving = true;
-        s.bits = b->layerBits;
-        s.mask = b->collideMask;
-    } else if (const ColliderState* c = ColliderOf(o)) {
-        s.ours = true;
-        s.owner = c->body;
-        s.trigger = c->trigger;
-        s.dynamic = c->body && !c->body->body->isStaticOrKinematicObject();
-        s.moving = c->body || c->character;
-        s.isStatic = !c->body && !c->character;
-        s.bits = 1u << (c->layer & 31);
-        s.mask = PhysicsSettings::Get().matrix[c->layer & 31];
-    }
-    return s;
-}
-
 // Whether an object has stayed where it is since its pairs were last tested: a body (or a collider on one)
 // asleep for a whole step (its last move, at the end of the step it fell asleep in, has been tested since),
-// or a collider without a body that nothing moves.
-bool Settled(const btCollisionObject* o) {
-    const BodyState* b = BodyOf(o);
-    const ColliderState* c = b ? nullptr : ColliderOf(o);
+// or a collider without a body that nothing moves. `c` is the object's collider, if it is one.
+bool Settled(const btCollisionObject* o, const ColliderState* c) {
+    const BodyState* b = c ? nullptr : BodyOf(o);
     if (c && c->character) return false;
     if (c && !c->body) return !o->isActive();
     if (c) b = c->body;
@@ -82,7 +47,7 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     const ColliderState* ca = ColliderOf(a);
     const ColliderState* cb = ColliderOf(b);
     const bool trigger = (ca && ca->trigger) || (cb && cb->trigger);
-    if (trigger && Settled(a) && Settled(b)) return;
+    if (trigger && Settled(a, ca) && Settled(b, cb)) return;
     if (!MayCollide(a, b)) {
         // Drop what the pair knew, so that a pair switched off (layers, a body made kinematic) stops
         // reporting stale contacts.
@@ -217,28 +182,52 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
     return true;
 }
 
+// A collision object of this adapter: the body it stands for, or its collider.
+struct Tagged {
+    const BodyState* body = nullptr;
+    const ColliderState* collider = nullptr;
+    explicit Tagged(const btCollisionObject* o) : body(BodyOf(o)), collider(body ? nullptr : ColliderOf(o)) {}
+    bool ours() const { return body || collider; }
+    // The body of a compound, or the body a trigger follows.
+    const BodyState* owner() const { return body ? body : collider->body; }
+    std::uint32_t bits() const { return body ? body->layerBits : 1u << (collider->layer & 31); }
+    std::uint32_t mask(const std::array<std::uint32_t, 32>& matrix) const {
+        return body ? body->collideMask : matrix[collider->layer & 31];
+    }
+    bool trigger() const { return collider && collider->trigger; }
+    // Any body or a character capsule.
+    bool moving() const { return body || collider->body || collider->character; }
+    // A collider with no body, not a capsule.
+    bool isStatic() const { return !body && !collider->body && !collider->character; }
+    // A non-kinematic body (or a trigger on one).
+    bool dynamic(const btCollisionObject* o) const {
+        return body ? !o->isStaticOrKinematicObject() : collider->body && !collider->body->body->isStaticOrKinematicObject();
+    }
+};
+
 } // namespace
 
 bool OverlapFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
-    const Side a = Describe(static_cast<btCollisionObject*>(proxy0->m_clientObject));
-    const Side b = Describe(static_cast<btCollisionObject*>(proxy1->m_clientObject));
-    if (!a.ours || !b.ours) {
+    const Tagged a(static_cast<btCollisionObject*>(proxy0->m_clientObject));
+    const Tagged b(static_cast<btCollisionObject*>(proxy1->m_clientObject));
+    if (!a.ours() || !b.ours()) {
         // Not this adapter's objects (a temporary query object): Bullet's own group test.
         return (proxy0->m_collisionFilterGroup & proxy1->m_collisionFilterMask) != 0 &&
                (proxy1->m_collisionFilterGroup & proxy0->m_collisionFilterMask) != 0;
     }
-    if (a.owner && a.owner == b.owner) return false;
-    return !(a.isStatic && b.isStatic);
+    if (a.owner() && a.owner() == b.owner()) return false;
+    return !(a.isStatic() && b.isStatic());
 }
 
+// Asked for every pair in every substep: each side is looked up only as far as the answer needs.
 bool MayCollide(const btCollisionObject* oa, const btCollisionObject* ob) {
-    const Side a = Describe(oa);
-    const Side b = Describe(ob);
-    if (!a.ours || !b.ours) return true;
-    if (a.owner && a.owner == b.owner) return false;
-    if (!(a.mask & b.bits) && !(b.mask & a.bits)) return false;
-    if (a.trigger || b.trigger) return a.moving || b.moving;
-    return a.dynamic || b.dynamic;
+    const Tagged a(oa), b(ob);
+    if (!a.ours() || !b.ours()) return true;
+    if (a.owner() && a.owner() == b.owner()) return false;
+    const auto& matrix = PhysicsSettings::Get().matrix;
+    if (!(a.mask(matrix) & b.bits()) && !(b.mask(matrix) & a.bits())) return false;
+    if (a.trigger() || b.trigger()) return a.moving() || b.moving();
+    return a.dynamic(oa) || b.dynamic(ob);
 }
 
 ColliderState* ColliderAt(const btCollisionObject* object, int index) {

@@ -37,7 +37,6 @@ struct RayWalk {
     btVector3 from, to, inverse;
     unsigned int signs[3];
     btScalar lambdaMax;
-    btTransform fromPose, toPose;
     RayWalk(const btVector3& f, const btVector3& t) : from(f), to(t) {
         btVector3 dir = to - from;
         dir.normalize();
@@ -46,10 +45,6 @@ struct RayWalk {
             signs[i] = inverse[i] < 0.0;
         }
         lambdaMax = dir.dot(to - from);
-        fromPose.setIdentity();
-        fromPose.setOrigin(from);
-        toPose.setIdentity();
-        toPose.setOrigin(to);
     }
     bool Crosses(const btDbvtNode* leaf) const {
         btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
@@ -62,19 +57,27 @@ struct RayWalk {
 struct MeshRay final : btTriangleRaycastCallback {
     btCollisionWorld::RayResultCallback* result;
     const btCollisionObject* object;
-    btTransform pose;
+    const btTransform* pose;  // read only for a hit
     MeshRay(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback* r, const btCollisionObject* o,
             const btTransform& p)
-        : btTriangleRaycastCallback(from, to, r->m_flags), result(r), object(o), pose(p) {}
+        : btTriangleRaycastCallback(from, to, r->m_flags), result(r), object(o), pose(&p) {}
     btScalar reportHit(const btVector3& hitNormalLocal, btScalar hitFraction, int partId, int triangleIndex) override {
         btCollisionWorld::LocalShapeInfo shapeInfo;
         shapeInfo.m_shapePart = partId;
         shapeInfo.m_triangleIndex = triangleIndex;
-        const btVector3 hitNormalWorld = pose.getBasis() * hitNormalLocal;
+        const btVector3 hitNormalWorld = pose->getBasis() * hitNormalLocal;
         btCollisionWorld::LocalRayResult rayResult(object, &shapeInfo, hitNormalWorld, hitFraction);
         return result->addSingleResult(rayResult, true);
     }
 };
+
+// A moving object, as Bullet's ray walk tests it (kept out of line: the ray loops call TestObject often).
+[[gnu::noinline]] inline void TestMoving(const RayWalk& ray, btCollisionObject* o, btCollisionWorld::RayResultCallback& result) {
+    btTransform fromPose = btTransform::getIdentity(), toPose = btTransform::getIdentity();
+    fromPose.setOrigin(ray.from);
+    toPose.setOrigin(ray.to);
+    btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(), o->getWorldTransform(), result);
+}
 
 // One broadphase object for the ray, as Bullet's ray walk treats each object it meets.
 inline void TestObject(const RayWalk& ray, btCollisionObject* o, const WheelReach::Candidate* gathered,
@@ -82,17 +85,18 @@ inline void TestObject(const RayWalk& ray, btCollisionObject* o, const WheelReac
     if (result.m_closestHitFraction == btScalar(0.f)) return;
     if (!result.needsCollision(o->getBroadphaseHandle())) return;
     if (!gathered || !gathered->mesh) {
-        btCollisionWorld::rayTestSingle(ray.fromPose, ray.toPose, o, o->getCollisionShape(), o->getWorldTransform(), result);
+        TestMoving(ray, o, result);
         return;
     }
     const btTransform& pose = o->getWorldTransform();
-    const btVector3 fromLocal = gathered->toMesh * ray.fromPose.getOrigin();
-    const btVector3 toLocal = gathered->toMesh * ray.toPose.getOrigin();
+    const btVector3 fromLocal = gathered->toMesh * ray.from;
+    const btVector3 toLocal = gathered->toMesh * ray.to;
     MeshRay callback(fromLocal / gathered->scale, toLocal / gathered->scale, &result, o, pose);
     callback.m_hitFraction = result.m_closestHitFraction;
+    // Bullet's triangle test only reads the corners it is handed.
     for (int i = gathered->first; i < gathered->last; ++i) {
-        WheelReach::Triangle t = triangles[i];
-        callback.processTriangle(t.vertices, t.part, t.index);
+        const WheelReach::Triangle& t = triangles[i];
+        callback.processTriangle(const_cast<btVector3*>(t.vertices), t.part, t.index);
     }
 }
 

@@ -10,9 +10,4 @@ PhysicsSettings::PhysicsSettings() : gravity(Physics::kDefaultGravity) {
     names[Physics::kIgnoreRaycastLayer] = "IgnoreRaycast";
 }
 
-PhysicsSettings& PhysicsSettings::Get() {
-    static PhysicsSettings settings;
-    return settings;
-}
-
 } // namespace wc::bullet

@@ -19,7 +19,11 @@ struct PhysicsSettings {
 
     PhysicsSettings();
     bool Collide(int a, int b) const { return (matrix[a & 31] >> (b & 31)) & 1u; }
-    static PhysicsSettings& Get();
+    // Defined here so that the physics' inner loops read the settings without a call.
+    static PhysicsSettings& Get() {
+        static PhysicsSettings settings;
+        return settings;
+    }
 };
 
 } // namespace wc::bullet

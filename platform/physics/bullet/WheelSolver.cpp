@@ -43,6 +43,7 @@ void WorldState::WakeForWheelInputs() {
 
 void WorldState::UpdateWheels(float h) {
     movingListed_ = false;
+    const float gravity = PhysicsSettings::Get().gravity.magnitude();
     for (auto& bp : bodies_) {
         BodyState& b = *bp;
         if (b.wheels.empty()) continue;
@@ -50,7 +51,7 @@ void WorldState::UpdateWheels(float h) {
         const btTransform pose = driven ? b.ObjectPose() : btTransform::getIdentity();
         for (WheelState* w : b.wheels) {
             if (driven && w->wheel->isActivated()) {
-                UpdateWheel(*w, pose, h);
+                UpdateWheel(*w, pose, h, gravity);
             } else {
                 // Off the simulation (asleep, kinematic): the wheel keeps its last pose and stops spinning.
                 w->omega = 0;
@@ -59,7 +60,7 @@ void WorldState::UpdateWheels(float h) {
     }
 }
 
-void WorldState::UpdateWheel(WheelState& w, const btTransform& bodyPose, float h) {
+void WorldState::UpdateWheel(WheelState& w, const btTransform& bodyPose, float h, float gravity) {
     const WheelCollider& wheel = *w.wheel;
     BodyState& b = *w.body;
     btRigidBody& body = *b.body;
@@ -109,15 +110,17 @@ void WorldState::UpdateWheel(WheelState& w, const btTransform& bodyPose, float h
     const float closing = rel.dot(down);
     const JointSpring spring = wheel.suspensionSpring();
     const float rest = std::clamp(spring.targetPosition, 0.0f, 1.0f) * travel;
-    const float weight = wheel.sprungMass() * PhysicsSettings::Get().gravity.magnitude();
+    const float weight = wheel.sprungMass() * gravity;
     const float load = std::max(0.0f, weight + spring.spring * (compression - rest) + spring.damper * closing);
     const btVector3 comPos = body.getCenterOfMassPosition();
     body.applyImpulse(up * (load * h), point - comPos);
     if (ground) ground->applyImpulse(-up * (load * h), point - ground->getCenterOfMassPosition());
 
     // Tyre frame on the ground plane.
-    const btQuaternion steer(btVector3(0, 1, 0), wheel.steerAngle() * kDegToRad);
-    btVector3 forward = (frame.getBasis() * btMatrix3x3(steer)).getColumn(2);
+    // The steered basis's third column alone, worked out as Bullet's matrix product works out that column.
+    const btMatrix3x3 steer(btQuaternion(btVector3(0, 1, 0), wheel.steerAngle() * kDegToRad));
+    const btMatrix3x3& basis = frame.getBasis();
+    btVector3 forward(steer.tdotz(basis[0]), steer.tdotz(basis[1]), steer.tdotz(basis[2]));
     forward = (forward - normal * forward.dot(normal));
     if (forward.length2() < 1e-8f) forward = frame.getBasis().getColumn(2);
     forward.normalize();

@@ -126,7 +126,8 @@ private:
     void BeginSubstep(int index, float h);
     void ApplyJointForces(float h);
     void UpdateWheels(float h);
-    void UpdateWheel(WheelState& w, const btTransform& bodyPose, float h);
+    // `gravity`: the settings' gravity's length, worked out once for all the wheels.
+    void UpdateWheel(WheelState& w, const btTransform& bodyPose, float h, float gravity);
     void RefreshWheelFrames();
     void GatherWheelReaches(float dt);
     void PlaceWheelReach(WheelState& w, const btTransform& bodyPose, float dt);
