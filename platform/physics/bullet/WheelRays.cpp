@@ -125,7 +125,8 @@ void WorldState::GatherWheelReach(const std::vector<WheelState*>& wheels) {
             WheelReach& reach = w->reach;
             // What the broadphase would have listed for this wheel's box alone.
             if (!Intersect(volume, btDbvtVolume::FromMM(reach.lo - slack, reach.hi + slack))) continue;
-            WheelReach::Candidate c{proxy};
+            WheelReach::Candidate c;
+            c.proxy = proxy;
             if (mesh) {
                 btVector3 meshLo, meshHi;
                 MeshBox(toMesh, scale, reach.lo - slack, reach.hi + slack, meshLo, meshHi);
