@@ -4,6 +4,7 @@
 
 #include "Scripts/MonetizationManager.h"
 #include "Scripts/MotoCustonsRef.h"
+#include "Scripts/MotoPhysic/MotoSound.h"
 #include "Scripts/SceneLoadScreen.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
@@ -66,6 +67,7 @@ void GameManager::SpawnNewBike() {
         custom->indexBike = index;
         custom->LoadModifications();
     }
+    if (const MotoSound* sound = spawned->GetComponent<MotoSound>()) sound->PrepareClips();
 }
 
 void GameManager::FlipMenuBool(const char* parameter) {

@@ -121,6 +121,11 @@ void MotoSound::Update() {
     prevPitch = engine.pitch;
 }
 
+void MotoSound::PrepareClips() const {
+    for (const AudioSource* source : {engineAS.get(), startEngineAS.get()})
+        if (source && source->clip) source->clip->samples();
+}
+
 Coroutine MotoSound::StartEngine() {
     if (!motoController) motoController = GetComponent<MotoController>();
     startEngineAS->Play();

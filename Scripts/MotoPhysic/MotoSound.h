@@ -34,6 +34,9 @@ public:
     void Start() override;
     void Update() override;
 
+    // Makes the engine's and the starter's sounds now (they are otherwise made at the first start), for
+    // the bike the player is given behind the loading screen: its first start then does not stutter.
+    void PrepareClips() const;
     Coroutine StartEngine();
     Coroutine StopEngine();
 
